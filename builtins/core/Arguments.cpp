@@ -1,0 +1,54 @@
+#include "builtins/core/Arguments.h"
+
+#include "text/Literals.h"
+#include "text/Primitives.h"
+#include "values/Expression.h"
+#include "values/Numbers.h"
+
+namespace builtins {
+
+void PrepareArguments(Call& call, Protection protection) {
+    std::string& s = call.S;
+    text::ReplaceAllInPlace(s, "','", "'|'");
+    if (protection.colons) text::ReplaceAllInPlace(s, "':'", "';'");
+    text::ReplaceAllInPlace(s, ",,", ", ,");
+    if (protection.dollars) text::ReplaceAllInPlace(s, "$", "\r\n");
+    call.in.ScanPos = 1;
+}
+
+std::string NextArgument(Call& call) {
+    return text::ScanToken(call.S, call.in.ScanPos, ",", ",", call.in.ScanPos);
+}
+
+std::string Evaluate(Call& call, std::string_view raw) {
+    std::string value = values::EvalExpression(call.in, raw);
+    if (text::IsErrorResult(value)) throw Failure{};
+    return value;
+}
+
+std::string RestoreCommas(std::string_view text) { return text::ReplaceAll(text, "'|'", ","); }
+
+std::string TextArgument(Call& call) { return RestoreCommas(Evaluate(call, NextArgument(call))); }
+
+std::int32_t NumberArgument(Call& call) {
+    const auto n = values::RoundToInt32(values::TextToNumber(Evaluate(call, NextArgument(call))));
+    if (!n) throw Failure{};
+    return *n;
+}
+
+std::int16_t Number16Argument(Call& call) {
+    const auto n = values::RoundToInt16(values::TextToNumber(Evaluate(call, NextArgument(call))));
+    if (!n) throw Failure{};
+    return *n;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+}  // namespace builtins

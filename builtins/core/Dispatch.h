@@ -1,0 +1,50 @@
+// The built-in dispatcher. A built-in statement is a keyword, a comma and arguments separated
+// by commas ("MSG,"Hello","Title",64"); the keyword is upper-cased and looked up among the 65
+// built-ins of every family, each with an English and a Russian keyword.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runner/Interpreter.h"
+
+namespace builtins {
+
+// One call of a built-in: the interpreter and the statement text S, which the argument
+// readers protect and read with ScanPos as their cursor.
+struct Call {
+    runner::Interpreter& in;
+    std::string& S;
+};
+
+using Handler = void (*)(Call&);
+
+// One row of a family's table.
+struct Builtin {
+    std::string_view English;
+    std::string_view Russian;  // code page 1251
+    Handler Run;
+};
+
+// Thrown by an argument reader or a body to end the built-in silently: ResultText keeps what
+// was last written to it (the body's preset, or the value of the argument evaluated last).
+struct Failure {};
+
+// Runs S as a built-in when B (S without its leading "=") names one; BuiltinHandled tells
+// whether one did.
+void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B);
+
+// The families; each lists its rows at the end of its own file.
+std::span<const Builtin> DialogBuiltins();     // MSG IN SHELL ACTIVE KEY
+std::span<const Builtin> NumberBuiltins();     // RND ROUND ABS
+std::span<const Builtin> SelectionBuiltins();  // IF CASE SWITCH EXIT END
+std::span<const Builtin> FileSystemBuiltins(); // DIR -DIR *DIR NAME COPY KILL ATTR +ATTR FDATE FLEN
+std::span<const Builtin> DataFileBuiltins();   // LOF OPEN APPEND SAVE @SAVE @OPEN READ WRITE ...
+std::span<const Builtin> ClockBuiltins();      // DATE TIME
+std::span<const Builtin> StringBuiltins();     // INSTR ... CHR, PATH
+std::span<const Builtin> MathBuiltins();       // ATN COS SIN TAN EXP LOG SQR
+std::span<const Builtin> SettingsBuiltins();   // SAVEREG GETREG DELREG
+std::span<const Builtin> CipherBuiltins();     // CRIPT UNCRIPT
+
+}  // namespace builtins

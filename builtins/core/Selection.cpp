@@ -1,0 +1,124 @@
+// Selection and exit built-ins. IF, CASE and SWITCH choose a value (they are expressions, not
+// the ":IF" control line); EXIT stops a replay; END closes every block and ends the program.
+#include <array>
+#include <cmath>
+
+#include "builtins/core/Arguments.h"
+#include "text/CodePage.h"
+#include "text/Primitives.h"
+#include "values/Expression.h"
+#include "values/Numbers.h"
+#include "values/VarTable.h"
+
+namespace builtins {
+namespace {
+
+using text::operator""_cp;
+
+// "IF,condition,then,else": the condition is a number as written (or a group already replaced
+// by its value); the then-text is returned as written, the else-part is evaluated.
+void If(Call& call) {
+    PrepareArguments(call);
+    const double condition = std::floor(values::TextToNumber(NextArgument(call)));
+    if (!(condition >= -2147483648.0 && condition <= 2147483647.0)) throw Failure{};
+    const std::string thenText = RestoreCommas(NextArgument(call));
+    std::string elseValue;
+    if (MoreArguments(call)) elseValue = TextArgument(call);
+    call.in.ResultText = condition > 0 ? thenText : elseValue;
+}
+
+// Undoes the protection of commas and colons in a label, selector or result value.
+std::string Restore(std::string_view value) {
+    return text::ReplaceAll(RestoreCommas(value), "';'", ":");
+}
+
+bool IsElseLabel(std::string_view label) {
+    const std::string upper = text::UpperCase(label);
+    return upper == "ELSE" || upper == "ИНАЧЕ"_cp;
+}
+
+bool CaseMatches(std::string_view label, std::string_view selector) {
+    if (label == selector) return true;
+    return values::InferType(label) != values::kString &&
+           values::InferType(selector) != values::kString &&
+           values::TextToNumber(label) == values::TextToNumber(selector);
+}
+
+enum class Selected { Nothing, Entry, Fallback };
+
+// The entry list shared by CASE and SWITCH: "label:result" entries after the selector (CASE)
+// or right after the keyword (SWITCH). `chooses` evaluates a label and tells whether it
+// selects its entry; it may end the built-in.
+template <typename Chooses>
+void SelectEntry(Call& call, Chooses chooses) {
+    Selected state = Selected::Nothing;
+    int& scanPos = call.in.ScanPos;
+    const int length = static_cast<int>(call.S.size());
+    while (scanPos != 0 && state == Selected::Nothing) {
+        const std::string label = text::ScanToken(call.S, scanPos, ",", ":", scanPos);
+        if (IsElseLabel(label)) {
+            state = Selected::Fallback;
+            break;
+        }
+        const bool selects = chooses(label);
+        if (scanPos == 0 || scanPos >= length) break;
+        if (selects) state = Selected::Entry;
+    }
+    const std::string resultText = text::ScanToken(call.S, scanPos, ":", ",", scanPos);
+    const std::string value = Restore(Evaluate(call, resultText));
+    call.in.ResultText = state == Selected::Nothing ? "0" : value;
+}
+
+// Evaluates a label or condition; a value holding a comma is a malformed operand.
+std::string EvaluateEntryLabel(Call& call, std::string_view label, std::string_view message) {
+    const std::string value = Evaluate(call, label);
+    if (value.find(',') != std::string::npos) {
+        call.in.ResultText.assign(message);
+        throw Failure{};
+    }
+    return value;
+}
+
+void Case(Call& call) {
+    PrepareArguments(call, {.colons = true});
+    const std::string selector = text::ReplaceAll(TextArgument(call), "';'", ":");
+    SelectEntry(call, [&](std::string_view label) {
+        const std::string value = Restore(EvaluateEntryLabel(call, label, "! Ошибка в операнде CASE!"_cp));
+        return CaseMatches(value, selector);
+    });
+}
+
+void Switch(Call& call) {
+    PrepareArguments(call, {.colons = true});
+    SelectEntry(call, [&](std::string_view condition) {
+        const std::string value = EvaluateEntryLabel(call, condition, "! Ошибка в операнде SWITCH!"_cp);
+        const auto number = values::WholeTextAsNumber(value);
+        if (!number) throw Failure{};  // ResultText holds the value
+        return *number > 0;
+    });
+}
+
+void Exit(Call& call) {
+    call.in.ProgramCounter = call.in.LineCount;
+    call.in.ResultText = "1";
+}
+
+void End(Call& call) {
+    for (auto& block : call.in.BlockStack) block.Clear();
+    call.in.ProgramCounter = call.in.LineCount;
+    call.in.ResultText = "1";
+}
+
+constexpr std::array kSelection = {
+    Builtin{"IF", "ЕСЛИ"_cp, If},
+    Builtin{"CASE", "СЛУЧАЙ"_cp, Case},
+    Builtin{"SWITCH", "УСЛ"_cp, Switch},
+    Builtin{"EXIT", "ВЫХОД"_cp, Exit},
+    Builtin{"END", "КОНЕЦ"_cp, End},
+};
+
+}  // namespace
+
+std::span<const Builtin> SelectionBuiltins() { return kSelection; }
+
+}  // namespace builtins

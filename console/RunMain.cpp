@@ -1,0 +1,161 @@
+// orsel-run: the headless runner. Runs script files and typed lines through the same
+// interpreter as the window, printing what the window's output box would show.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/TerminalPlatform.h"
+#include "runner/Session.h"
+#include "runner/Source.h"
+#include "text/CodePage.h"
+
+#ifndef ORSEL_VERSION
+#define ORSEL_VERSION "0.0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: orsel-run [OPTIONS] [FILE ...]\n"
+    "Runs Orsel script files and lines. With no FILE and no -e, each line of standard input\n"
+    "is run as a typed line.\n"
+    "\n"
+    "  -e LINE            run LINE as a typed line (repeatable; in order with the files)\n"
+    "  --answer TEXT      queue an answer for a dialog: MSG takes a button number, IN the\n"
+    "                     text typed (an empty TEXT is Cancel); repeatable\n"
+    "  --vars             print the variable list after everything else\n"
+    "  --encoding ENC     auto (default), utf-8 or cp1251, for script files and standard input\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
+
+struct Step {
+    bool isLine;  // -e LINE, else FILE
+    std::string text;
+};
+
+struct Options {
+    std::vector<Step> steps;
+    std::vector<std::string> answers;
+    bool vars = false;
+    runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
+};
+
+int UsageError(const std::string& message) {
+    std::cerr << "orsel-run: " << message << "\n" << kUsage;
+    return 2;
+}
+
+// Parses the command line; returns an exit status when the program should end at once.
+std::optional<int> Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "orsel-run " ORSEL_VERSION "\n";
+            return 0;
+        } else if (arg == "-e") {
+            if (!value(v)) return UsageError("-e needs a line");
+            options.steps.push_back({true, v});
+        } else if (arg == "--answer") {
+            if (!value(v)) return UsageError("--answer needs a text");
+            options.answers.push_back(v);
+        } else if (arg == "--vars") {
+            options.vars = true;
+        } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
+            if (arg == "--encoding") {
+                if (!value(v)) return UsageError("--encoding needs auto, utf-8 or cp1251");
+            } else {
+                v = arg.substr(std::strlen("--encoding="));
+            }
+            if (v == "auto")
+                options.encoding = runner::SourceEncoding::Auto;
+            else if (v == "utf-8" || v == "utf8")
+                options.encoding = runner::SourceEncoding::Utf8;
+            else if (v == "cp1251")
+                options.encoding = runner::SourceEncoding::Cp1251;
+            else
+                return UsageError("unknown encoding '" + v + "'");
+        } else if (arg == "--") {
+            for (++i; i < argc; ++i) options.steps.push_back({false, argv[i]});
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            options.steps.push_back({false, arg});
+        }
+    }
+    return std::nullopt;
+}
+
+// Command-line texts are UTF-8 (or, where they are not valid UTF-8, taken as they are).
+std::string FromCommandLine(const std::string& s) {
+    return text::IsValidUtf8(s) ? text::Utf8ToCp1251(s) : s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto status = Parse(argc, argv, options)) return *status;
+
+    console::TerminalPlatform host;
+    for (const auto& answer : options.answers) host.QueueAnswer(FromCommandLine(answer));
+
+    // Every file is checked before anything runs: an unreadable one runs nothing at all.
+    for (const auto& step : options.steps) {
+        if (step.isLine) continue;
+        if (!host.ReadWholeFile(FromCommandLine(step.text))) {
+            std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+
+    console::TerminalPlatform::CatchInterrupt();
+    int status = 0;
+    {
+        runner::Interpreter in(host);
+        in.Encoding = options.encoding;
+        int typed = 0;
+        for (const auto& step : options.steps) {
+            if (host.StopRequested()) break;
+            if (step.isLine) {
+                runner::RunTypedLine(in, FromCommandLine(step.text), {"-e", ++typed});
+            } else if (runner::RunScriptFile(in, FromCommandLine(step.text), step.text) ==
+                       runner::ScriptOutcome::Unreadable) {
+                std::cerr << "orsel-run: cannot read '" << step.text << "'\n";
+                status = 1;
+            }
+        }
+        if (options.steps.empty()) {
+            std::string line;
+            int number = 0;
+            while (!host.StopRequested() && std::getline(std::cin, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line), {"-", ++number});
+            }
+        }
+        if (host.StopRequested()) {
+            std::fflush(stdout);
+            return 130;  // leaving the scope closes the data file
+        }
+        if (options.vars) {
+            runner::FillMissingTypes(in);
+            for (const auto& line : runner::VariableListLines(in)) host.Print(line);
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}

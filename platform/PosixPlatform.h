@@ -1,0 +1,65 @@
+// The Linux implementation of the platform: POSIX files and directories, the C library's
+// clock and locale, a per-user settings file, X11 windows and keystrokes. Front ends derive
+// from it and replace output and dialogs.
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// A path as the script wrote it (code page 1251, "\" or "/") as the system takes it (UTF-8,
+// "/").
+std::string NativePath(std::string_view path);
+
+class PosixPlatform : public Platform {
+public:
+    PosixPlatform();
+
+    // Output and dialogs have no Linux default: a front end provides them.
+    void Print(std::string_view line) override = 0;
+    std::optional<int> MessageBox(std::string_view prompt, std::string_view title, int style) override = 0;
+    std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultAnswer) override = 0;
+
+    std::optional<std::int64_t> StartProgram(std::string_view commandLine, int windowStyle) override;
+    bool ActivateWindowByTitle(std::string_view title, bool wait) override;
+    bool ActivateWindowByProcess(std::int64_t pid, bool wait) override;
+    bool SendKeys(std::string_view keys, bool wait) override;
+
+    std::optional<std::string> ReadWholeFile(std::string_view path) override;
+    bool WriteWholeFile(std::string_view path, std::string_view content) override;
+    std::FILE* OpenFile(std::string_view path, const char* mode) override;
+    bool FileExists(std::string_view path) override;
+    std::string ProgramDirectory() override;
+    std::string CurrentDirectory() override;
+
+    bool MakeDirectory(std::string_view path) override;
+    bool RemoveDirectory(std::string_view path) override;
+    std::optional<std::vector<std::string>> ListDirectory(std::string_view pattern, int attributes) override;
+    bool Rename(std::string_view from, std::string_view to) override;
+    bool CopyFile(std::string_view from, std::string_view to) override;
+    bool DeleteFiles(std::string_view pattern) override;
+    std::optional<int> GetAttributes(std::string_view path) override;
+    bool SetAttributes(std::string_view path, int attributes) override;
+    std::optional<std::string> FileDateTime(std::string_view path) override;
+    std::optional<std::int64_t> FileLength(std::string_view path) override;
+
+    std::string CurrentDate() override;
+    std::string CurrentTime() override;
+    double Random() override;
+
+    bool SaveSetting(std::string_view app, std::string_view section, std::string_view key,
+                     std::string_view value) override;
+    std::optional<std::string> GetSetting(std::string_view app, std::string_view section,
+                                          std::string_view key, std::string_view defaultValue) override;
+    bool DeleteSetting(std::string_view app, std::string_view section, std::string_view key) override;
+    std::string CipherDefaultKey() override;
+
+private:
+    std::mt19937_64 random_;
+};
+
+}  // namespace platform

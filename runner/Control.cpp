@@ -1,0 +1,224 @@
+// Control lines: ":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian forms.
+// Blocks do not nest in the ordinary sense: each opens a record on the block stack and only
+// the innermost record decides whether statements run. Loops repeat by replay: the block end of
+// a running loop moves ProgramCounter back to the DO line, which decides again.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "runner/Runner.h"
+#include "runner/Source.h"
+#include "text/CodePage.h"
+#include "text/Primitives.h"
+#include "values/Numbers.h"
+
+namespace runner {
+namespace {
+
+using text::operator""_cp;
+
+bool IsTrue(std::string_view result) { return values::TextToNumber(result) >= 1; }
+
+// The first argument, evaluated.
+std::string FirstArgument(Interpreter& in, const std::string& text) {
+    in.ScanPos = 1;
+    std::string arg = text::ScanToken(text, in.ScanPos, ",", ",", in.ScanPos);
+    return EvalNested(in, arg);
+}
+
+bool OpenBlock(Interpreter& in, int index, BlockRecord record) {
+    if (index >= kBlockRecords) {
+        PrintError(in, "! Слишком много вложенных блоков!"_cp);
+        return false;
+    }
+    in.BlockStack[static_cast<std::size_t>(index)] = std::move(record);
+    return true;
+}
+
+// The record just below the first free one, when there is one.
+BlockRecord* Enclosing(Interpreter& in, int index) {
+    if (index < 1 || index > kBlockRecords) return nullptr;
+    return &in.BlockStack[static_cast<std::size_t>(index - 1)];
+}
+
+void Go(Interpreter& in, std::string& text, int) {
+    const std::string label = FirstArgument(in, text);
+    if (label == "0") return;
+    bool matched = false, awaited = false;
+    int free = 0;
+    for (; free < kLabelRecords && !in.LabelTable[free].Name.empty(); ++free) {
+        const LabelRecord& record = in.LabelTable[free];
+        if (record.Name != label) continue;
+        matched = true;
+        if (record.Line.empty()) {
+            // Registered by an earlier forward GO and never met: wait for it again.
+            awaited = true;
+            continue;
+        }
+        const double line = values::TextToNumber(record.Line);
+        in.ProgramCounter = line < 0 ? 0 : line > in.LineCount ? in.LineCount : static_cast<int>(line);
+        in.PendingLabel.clear();
+    }
+    if (matched && !awaited) return;
+    if (matched) {
+        in.ProgramCounter = in.LineCount;
+        in.PendingLabel = label;
+        return;
+    }
+    if (free == kLabelRecords) {
+        PrintError(in, "! Слишком много меток!"_cp);
+        return;
+    }
+    in.LabelTable[free].Name = label;
+    in.ProgramCounter = in.LineCount;
+    in.PendingLabel = label;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string Folder(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+// A name with ":" or a leading "/" is a path as it stands; otherwise the module is looked for
+// in the program's folder, then beside the script being run, then in the current directory.
+std::string ModulePath(Interpreter& in, const std::string& name) {
+    if (name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\') return name;
+    const std::string file = EndsWith(name, ".osl") ? name : name + ".osl";
+    std::string candidates[3] = {in.Host.ProgramDirectory(), Folder(in.ScriptPath),
+                                 in.Host.CurrentDirectory()};
+    for (const auto& folder : candidates) {
+        if (folder.empty()) continue;
+        const std::string path = folder + "/" + file;
+        if (in.Host.FileExists(path)) return path;
+    }
+    return in.Host.ProgramDirectory() + "/" + file;
+}
+
+void Modul(Interpreter& in, std::string& text, int) {
+    const std::string name = FirstArgument(in, text);
+    if (name == "0" || name.empty()) return;
+    if (in.ModuleDepth >= kMaxModuleDepth) {
+        PrintError(in, "! Слишком глубокая вложенность модулей!"_cp);
+        return;
+    }
+    const std::string path = ModulePath(in, name);
+    const auto bytes = in.Host.ReadWholeFile(path);
+    if (!bytes) {
+        PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + path);
+        return;
+    }
+    const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));
+
+    const platform::Origin saved = in.CurrentOrigin;
+    ++in.ModuleDepth;
+    int start = 0, unused = 0, lineNo = 1;
+    std::size_t counted = 0;  // CR LFs before `counted` are in lineNo
+    do {
+        in.CurrentLine = text::ScanToken(content, start, "\r\n", "\r\n", unused);
+        // Number the line by the CR LFs that stand before where its text starts.
+        const std::size_t from = start > 0 ? static_cast<std::size_t>(start) - 1 : 0;
+        for (std::size_t p = content.find("\r\n", counted); p != std::string::npos && p < from;
+             p = content.find("\r\n", p + 2)) {
+            ++lineNo;
+            counted = p + 2;
+        }
+        in.CurrentOrigin = {text::Cp1251ToUtf8(path), lineNo};
+        RunLine(in);
+        if (in.Host.StopRequested()) break;
+        const auto next = start < 1 ? std::string::npos
+                                    : content.find("\r\n", static_cast<std::size_t>(start) - 1);
+        start = next == std::string::npos ? 0 : static_cast<int>(next) + 1;
+    } while (start != 0);
+    --in.ModuleDepth;
+    in.CurrentOrigin = saved;
+}
+
+void If(Interpreter& in, std::string& text, int index) {
+    const bool holds = IsTrue(FirstArgument(in, text));
+    OpenBlock(in, index, {std::string(holds ? kIfTrue : kIfFalse), {}, {}, {}});
+}
+
+void Else(Interpreter& in, std::string&, int index) {
+    BlockRecord* block = Enclosing(in, index);
+    if (!block) return;
+    if (block->State == kIfTrue)
+        block->State = kIfFalse;
+    else if (block->State == kIfFalse)
+        block->State = kIfTrue;
+}
+
+void Loop(Interpreter& in, std::string& text, int index, bool until) {
+    in.ScanPos = 1;
+    std::string condition = text::ScanToken(text, in.ScanPos, ",", ",", in.ScanPos);
+    int rest = in.ScanPos;
+    const bool runs = IsTrue(EvalNested(in, condition)) != until;
+    std::string limit;
+    if (rest != 0) {
+        std::string second = text::ScanToken(text, rest, ",", ",", in.ScanPos);
+        limit = values::NumberToText(std::floor(values::TextToNumber(EvalNested(in, second))));
+    }
+    const bool fresh = in.ProgramCounter == in.LineCount;
+    BlockRecord* enclosing = Enclosing(in, index);
+
+    auto endLoop = [&] {
+        if (fresh) {
+            OpenBlock(in, index, {std::string(kLoopEnded), {}, {}, {}});
+        } else if (enclosing) {
+            enclosing->State = kLoopEnded;
+            in.CaughtUp = true;
+        }
+    };
+    if (!runs) {
+        endLoop();
+        return;
+    }
+    if (enclosing && !enclosing->Limit.empty()) {
+        const double counter = values::TextToNumber(enclosing->Counter);
+        if (values::TextToNumber(enclosing->Limit) > counter)
+            enclosing->Counter = values::NumberToText(counter + 1);
+        else
+            endLoop();
+    }
+    if (fresh)
+        OpenBlock(in, index,
+                  {std::string(kLoopRunning), values::NumberToText(in.ProgramCounter - 1), limit, "0"});
+}
+
+void Do(Interpreter& in, std::string& text, int index) { Loop(in, text, index, false); }
+void DoUntil(Interpreter& in, std::string& text, int index) { Loop(in, text, index, true); }
+
+struct ControlKeyword {
+    std::string_view English;
+    std::string_view Russian;
+    void (*Run)(Interpreter&, std::string&, int);
+};
+
+constexpr std::array<ControlKeyword, 6> kControls = {{
+    {"GO", "ИДИ"_cp, Go},
+    {"MODUL", "МОДУЛЬ"_cp, Modul},
+    {"IF", "ЕСЛИ"_cp, If},
+    {"ELSE", "ИНАЧЕ"_cp, Else},
+    {"DO", "ЦИКЛ"_cp, Do},
+    {"DOUNTIL", "ЦИКЛДО"_cp, DoUntil},
+}};
+
+}  // namespace
+
+void RunControl(Interpreter& in, std::string& text, int index) {
+    text::ReplaceAllInPlace(text, "','", "'|'");
+    text::ReplaceAllInPlace(text, ",,", ", ,");
+    int start = 1;
+    const std::string keyword = text::UpperCase(text::ScanToken(text, start, ":", ",", in.ScanPos));
+    for (const auto& control : kControls) {
+        if (keyword == control.English || keyword == control.Russian) {
+            control.Run(in, text, index);
+            return;
+        }
+    }
+}
+
+}  // namespace runner

@@ -1,0 +1,105 @@
+// The interpreter state: one record that every procedure of the interpreter works on. The
+// field names are the language's own names for its registers and tables. A front end owns one
+// Interpreter and hands it the platform it runs on.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builtins/core/DataFile.h"
+#include "platform/Platform.h"
+#include "values/VarTable.h"
+
+namespace runner {
+
+inline constexpr int kBlockRecords = 101;
+inline constexpr int kLabelRecords = 101;
+inline constexpr int kListSlots = 101;
+// MODUL calls nest at most this deep (a module that includes itself would never end).
+inline constexpr int kMaxModuleDepth = 64;
+
+// Block states.
+inline constexpr std::string_view kProgram = "PR";
+inline constexpr std::string_view kIfTrue = "IF+";
+inline constexpr std::string_view kIfFalse = "IF-";
+inline constexpr std::string_view kLoopRunning = "DO+";
+inline constexpr std::string_view kLoopEnded = "DO-";
+
+// One open block: program, IF block or DO loop. All fields are text; StartLine, Limit and
+// Counter hold decimal numbers.
+struct BlockRecord {
+    std::string State;
+    std::string StartLine;
+    std::string Limit;
+    std::string Counter;
+    void Clear() { State.clear(), StartLine.clear(), Limit.clear(), Counter.clear(); }
+};
+
+// A label met so far (or awaited by a forward GO) and the index of the line after it.
+struct LabelRecord {
+    std::string Name;
+    std::string Line;
+};
+
+// How script files, module files and standard input are decoded into code page 1251.
+enum class SourceEncoding { Auto, Utf8, Cp1251 };
+
+struct Interpreter {
+    explicit Interpreter(platform::Platform& host) : Host(host) { BlockStack[0].State = kProgram; }
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    platform::Platform& Host;
+
+    // Registers.
+    int ScanPos = 0;          // position register of ScanToken; argument cursor
+    std::string ResultText;   // result of the last statement, expression or built-in
+    bool EchoRequested = false;
+    bool BuiltinHandled = false;
+
+    values::VarTable VarTable;
+
+    // Program buffer and replay.
+    std::array<BlockRecord, kBlockRecords> BlockStack;
+    std::vector<std::string> ProgramLines;
+    int ProgramCounter = 0;
+    int LineCount = 0;
+    bool CaughtUp = false;
+    std::string CurrentLine;
+    std::array<LabelRecord, kLabelRecords> LabelTable;
+    std::string PendingLabel;
+
+    // Evaluator: pending list assignment and the assignment target row.
+    std::array<std::string, kListSlots> ListNames;
+    std::array<std::string, kListSlots> ListValues;
+    int ListCount = 0;
+    int AssignRow = 0;
+
+    builtins::DataFile DataFile;
+
+    // Front-end bookkeeping: the script being run, where the current line came from, the
+    // origin of each stored line (so that errors in replayed lines name their own place).
+    std::string ScriptPath;  // code page 1251, as handed to the file system
+    SourceEncoding Encoding = SourceEncoding::Auto;
+    platform::Origin CurrentOrigin;
+    platform::Origin ActiveOrigin;
+    std::vector<platform::Origin> LineOrigins;
+    int ModuleDepth = 0;
+};
+
+// Index of the first block record whose State is empty (101 when all are in use).
+int FirstFreeBlock(const Interpreter& in);
+
+// Empties the variable table.
+void ResetVariables(Interpreter& in);
+
+// Renders text, leaves the rendered form in it and appends it as one output line. An error
+// result is also reported with the place it arose.
+void PrintOut(Interpreter& in, std::string& text);
+
+// Prints an error line of the interpreter's own (limits, unreadable modules).
+void PrintError(Interpreter& in, std::string_view message);
+
+}  // namespace runner

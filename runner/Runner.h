@@ -1,0 +1,29 @@
+// The line runner, the control statements and statement evaluation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runner/Interpreter.h"
+
+namespace runner {
+
+// Runs CurrentLine as one line of the program: cleans it, stores it (or, while a replay is
+// pending, takes the next stored line instead), keeps blocks and labels and evaluates plain
+// statements when the innermost block allows it.
+void RunLine(Interpreter& in);
+
+// Runs a control line (":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian
+// forms); index is the first free block record as the caller computed it.
+void RunControl(Interpreter& in, std::string& text, int index);
+
+// Evaluates a statement with its parenthesised groups, innermost first, and prints what is to
+// be printed. Returns the result text (unrendered), or the empty text when nothing was
+// evaluated or a group failed; text is left with its groups replaced.
+std::string EvalNested(Interpreter& in, std::string& text);
+
+// Evaluates one flat statement into ResultText: a built-in when one claims it, else an
+// expression.
+void EvalStatement(Interpreter& in, std::string_view text);
+
+}  // namespace runner

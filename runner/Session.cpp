@@ -1,0 +1,107 @@
+#include "runner/Session.h"
+
+#include "runner/Runner.h"
+#include "runner/Source.h"
+#include "text/CodePage.h"
+#include "values/VarTable.h"
+
+namespace runner {
+namespace {
+
+using text::operator""_cp;
+
+// The line runner ignores empty and comment lines, even as a ticket for replaying a stored
+// line; so does the file loop.
+bool IgnoredByRunner(std::string_view line) {
+    std::string cleaned;
+    for (char c : line)
+        if (c != '\t') cleaned += c;
+    const auto first = cleaned.find_first_not_of(' ');
+    if (first == std::string::npos) return true;
+    const auto last = cleaned.find_last_not_of(' ');
+    const std::string_view t = std::string_view(cleaned).substr(first, last - first + 1);
+    return t.size() >= 2 && t[0] == '!' && t[1] == ' ';
+}
+
+}  // namespace
+
+void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin) {
+    in.CurrentLine.assign(line);
+    in.CurrentOrigin = origin;
+    RunLine(in);
+    FillMissingTypes(in);
+}
+
+ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path, const std::string& displayName) {
+    const auto bytes = in.Host.ReadWholeFile(path);
+    if (!bytes) return ScriptOutcome::Unreadable;
+    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, *bytes));
+
+    in.ScriptPath.assign(path);
+    in.CaughtUp = false;
+    ResetVariables(in);
+    in.BlockStack[0].State = kProgram;
+
+    std::size_t next = 0;
+    auto stopped = [&] {
+        if (!in.Host.StopRequested()) return false;
+        AbandonRun(in);
+        return true;
+    };
+    while (next < lines.size()) {
+        // A pending replay runs on the last line read as its ticket; when that line is one the
+        // runner ignores, "." stands in for it so that the replay still moves on.
+        if (in.ProgramCounter == in.LineCount) {
+            in.CurrentLine = lines[next];
+            in.CurrentOrigin = {displayName, static_cast<int>(++next)};
+        } else if (IgnoredByRunner(in.CurrentLine)) {
+            in.CurrentLine = ".";
+        }
+        RunLine(in);
+        if (stopped()) return ScriptOutcome::Stopped;
+    }
+    // Final drain: "." until the runner is caught up.
+    in.CurrentLine = ".";
+    in.CurrentOrigin = {displayName, static_cast<int>(lines.size()) + 1};
+    do {
+        RunLine(in);
+        if (stopped()) return ScriptOutcome::Stopped;
+    } while (!in.CaughtUp);
+    FillMissingTypes(in);
+    return ScriptOutcome::Completed;
+}
+
+void FillMissingTypes(Interpreter& in) {
+    const int rows = in.VarTable.Count();
+    for (int row = 1; row <= rows; ++row) {
+        auto& cells = in.VarTable.Row(row);
+        if (cells.Type.empty()) cells.Type.assign(values::InferType(cells.Value));
+    }
+}
+
+std::vector<std::string> VariableListLines(const Interpreter& in) {
+    std::vector<std::string> lines;
+    const int rows = in.VarTable.Count();
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row) {
+        const auto& cells = in.VarTable.Row(row);
+        const std::string_view suffix = cells.Type == values::kInteger ? " (Integer)"
+                                        : cells.Type == values::kFloat ? " (Float)"
+                                        : cells.Type == values::kString ? " (String)"
+                                                                        : " (Null)";
+        std::string line = cells.Name;
+        line += " = ";
+        line += cells.Value;
+        line += suffix;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void AbandonRun(Interpreter& in) {
+    in.ProgramCounter = in.LineCount;
+    in.DataFile.Close();
+    PrintError(in, "! Выполнение прервано"_cp);
+}
+
+}  // namespace runner

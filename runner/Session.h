@@ -1,0 +1,36 @@
+// What a front end does with the interpreter: run a typed line, run a script file with the
+// final drain, and list the variables. The window and the headless runner share these.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/Interpreter.h"
+
+namespace runner {
+
+// Runs one typed line (code page 1251) as the ">>" button does, then refreshes the variable
+// types as the lists do.
+void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin);
+
+enum class ScriptOutcome { Completed, Unreadable, Stopped };
+
+// Runs a script file as the "File" button does: variables reset, the program block reopened,
+// every line to the line runner, then "." until the runner is caught up. `path` is code page
+// 1251 as handed to the file system; `displayName` names the file in error reports. An
+// unreadable file runs nothing. A stop request abandons the replay and closes the data file.
+ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path, const std::string& displayName);
+
+// Gives every untyped row with a value the type its value shows (the lists do this before
+// they show the table).
+void FillMissingTypes(Interpreter& in);
+
+// The variable lists' lines in creation order: name = value (Type).
+std::vector<std::string> VariableListLines(const Interpreter& in);
+
+// Abandons a running program after a stop request: replay ended, data file closed, and the
+// line "! Выполнение прервано" printed.
+void AbandonRun(Interpreter& in);
+
+}  // namespace runner

@@ -1,0 +1,24 @@
+// Reading program text from files: decoding into code page 1251 and line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/Interpreter.h"
+
+namespace runner {
+
+// Decodes the bytes of a script or module file (or a line of standard input). Auto takes
+// well-formed UTF-8 as UTF-8 and anything else as code page 1251; a UTF-8 byte-order mark is
+// dropped.
+std::string DecodeSource(SourceEncoding encoding, std::string_view bytes);
+
+// Turns every LF that has no CR before it into CR LF, so that LF files read like CR LF files.
+std::string WithCrLf(std::string_view content);
+
+// Splits content into lines at LF; a CR before the LF is dropped. A final line end yields no
+// extra line.
+std::vector<std::string> SplitLines(std::string_view content);
+
+}  // namespace runner

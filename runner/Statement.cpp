@@ -1,0 +1,73 @@
+// Statement evaluation: parenthesised groups innermost first, each a statement of its own
+// whose result takes the group's place; then the flat statement, offered first to the
+// built-ins and then to the expression evaluator.
+#include <string>
+
+#include "builtins/core/Dispatch.h"
+#include "runner/Runner.h"
+#include "text/Literals.h"
+#include "text/Primitives.h"
+#include "values/Expression.h"
+
+namespace runner {
+
+void EvalStatement(Interpreter& in, std::string_view text) {
+    in.ResultText.clear();
+    std::string statement(text::TrimBlanks(text));
+    statement += ' ';
+    const bool echo = statement[0] == '=';
+    if (echo) in.EchoRequested = true;
+    const std::string body = echo ? statement.substr(1) : statement;
+    in.BuiltinHandled = false;
+    builtins::RunBuiltin(in, statement, body);
+    if (!in.BuiltinHandled) values::EvalExpression(in, statement);
+}
+
+std::string EvalNested(Interpreter& in, std::string& text) {
+    if (text.empty() || text == " ") return {};
+    const int index = FirstFreeBlock(in);
+    const std::string_view trimmed = text::TrimBlanks(text);
+    if (!trimmed.empty() && trimmed.front() == ':') {
+        RunControl(in, text, index);
+        return {};
+    }
+    while (text.find('(') != std::string::npos) {
+        // A ")" must follow the first "(" for narrowing to go inside a group.
+        const bool closes = text.find(')', text.find('(')) != std::string::npos;
+        std::string s = text;
+        for (;;) {
+            int start = 1;
+            std::string t = text::ScanToken(s, start, "(", ")", in.ScanPos);
+            if (t.find('(') == std::string::npos || !closes) break;
+            s = std::move(t);
+        }
+        int start = 1;
+        const std::string group = text::ScanToken(s, start, "(", ")", in.ScanPos);
+        EvalStatement(in, group);
+        if (text::IsErrorResult(in.ResultText)) {
+            PrintOut(in, in.ResultText);
+            return {};
+        }
+        const std::string whole = "(" + group + ")";
+        const std::string before = text;
+        text::ReplaceAllInPlace(text, whole, in.ResultText);
+        if (in.EchoRequested) {
+            PrintOut(in, in.ResultText);
+            in.EchoRequested = false;
+        }
+        // An unmatched "(" leaves the text as it was, and a result that holds its own group
+        // would bring it back: either way the loop would never end, so the statement is
+        // evaluated as it now stands.
+        if (text == before || text.find(whole) != std::string::npos) break;
+        if (in.Host.StopRequested()) return {};
+    }
+    EvalStatement(in, text);
+    std::string result = in.ResultText;
+    if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
+        PrintOut(in, in.ResultText);
+        in.EchoRequested = false;
+    }
+    return result;
+}
+
+}  // namespace runner

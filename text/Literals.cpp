@@ -1,0 +1,55 @@
+#include "text/Literals.h"
+
+#include <array>
+#include <utility>
+
+#include "text/Primitives.h"
+
+namespace text {
+namespace {
+
+using Row = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array<Row, 7> kProtect = {{
+    {"'('", "'<'"},
+    {"')'", "'>'"},
+    {"'}'", "'>>'"},
+    {"'{'", "'<<'"},
+    {"'\"'", "'<>'"},
+    {"'='", "'#'"},
+    {"'$'", "'&'"},
+}};
+
+constexpr std::array<Row, 8> kRender = {{
+    {"'<'", "("},
+    {"'>'", ")"},
+    {"'<<'", "{"},
+    {"'>>'", "}"},
+    {"\"", ""},
+    {"'<>'", "\""},
+    {"'#'", "="},
+    {"'&'", "$"},
+}};
+
+template <std::size_t N>
+std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows) {
+    std::string s(in);
+    // Most texts hold no apostrophe or quote at all: skip the table for them.
+    if (s.find_first_of("'\"") == std::string::npos) return s;
+    for (const auto& [find, replacement] : rows) ReplaceAllInPlace(s, find, replacement);
+    return s;
+}
+
+}  // namespace
+
+std::string ProtectLiterals(std::string_view line) { return ApplyRows(line, kProtect); }
+
+std::string RenderOutput(std::string_view text) { return ApplyRows(text, kRender); }
+
+bool IsErrorResult(std::string_view result) {
+    std::size_t i = 0;
+    while (i < result.size() && result[i] == ' ') ++i;
+    return i + 1 < result.size() && result[i] == '!' && result[i + 1] == ' ';
+}
+
+}  // namespace text

@@ -1,0 +1,104 @@
+#include "text/Primitives.h"
+
+namespace text {
+namespace {
+
+// 1-based position of the first `what` at or after `from` (1-based), 0 when none.
+int Find(std::string_view s, std::string_view what, int from) {
+    if (from < 1) from = 1;
+    if (static_cast<std::size_t>(from - 1) > s.size()) return 0;
+    const auto p = s.find(what, from - 1);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+bool At(std::string_view s, int pos, std::string_view what) {
+    if (pos < 1) return false;
+    return s.substr(static_cast<std::size_t>(pos) - 1).substr(0, what.size()) == what;
+}
+
+std::string Mid(std::string_view s, int pos, int length) {
+    if (pos < 1 || length <= 0 || static_cast<std::size_t>(pos) > s.size()) return {};
+    return std::string(s.substr(static_cast<std::size_t>(pos) - 1, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+std::string ScanToken(std::string_view text, int& start, std::string_view open,
+                      std::string_view close, int& scanPos) {
+    const int len = static_cast<int>(text.size());
+    if (start == 0) {
+        start = 1;
+        while (start <= len && text[start - 1] == ' ') ++start;
+        const int pos = close.empty() ? start : Find(text, close, start);
+        scanPos = pos;
+        if (pos == 0) return {};
+        // `start` is read again here: when it is the same variable as scanPos it now holds pos.
+        return Mid(text, start, pos - start);
+    }
+    if (start < 0) start = 1;
+    if (start > len) {
+        scanPos = start;
+        return {};
+    }
+    if (open.empty() || close.empty()) return {};
+    for (int tries = 0; !At(text, start, open);) {
+        ++start;
+        if (start >= len) return {};
+        if (++tries > 1000) return {};
+    }
+    const int olen = static_cast<int>(open.size());
+    start += olen;
+    while (At(text, start, open)) start += olen;
+    const int pos = Find(text, close, start);
+    std::string result;
+    if (pos != 0)
+        result = Mid(text, start, pos - start);
+    else if (start <= len)
+        result = std::string(text.substr(static_cast<std::size_t>(start) - 1));
+    scanPos = pos;
+    return result;
+}
+
+void ReplaceAllInPlace(std::string& s, std::string_view find, std::string_view replacement) {
+    if (find.empty()) return;
+    // When the replacement contains find, resuming at the insertion would never end: resume
+    // after the inserted text instead.
+    const bool resumeAfter = replacement.find(find) != std::string_view::npos;
+    std::size_t p = s.find(find);
+    if (p == std::string::npos) return;
+    if (resumeAfter) {
+        while (p != std::string::npos) {
+            s.replace(p, find.size(), replacement);
+            p = s.find(find, p + replacement.size());
+        }
+        return;
+    }
+    // Resuming at the insertion point can re-find text that straddles the replacement and its
+    // tail; do it the literal way, which is linear in practice for the language's own uses.
+    while (p != std::string::npos) {
+        s.replace(p, find.size(), replacement);
+        p = s.find(find, p);
+    }
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+    std::string s(text);
+    ReplaceAllInPlace(s, find, replacement);
+    return s;
+}
+
+std::string ReplaceChar(std::string_view text, unsigned char oldCode, unsigned char newCode) {
+    std::string s(text);
+    if (oldCode == newCode) return s;
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) == oldCode) c = static_cast<char>(newCode);
+    return s;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace text

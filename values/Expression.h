@@ -1,0 +1,23 @@
+// The expression evaluator. An expression is one word: operands (number and string literals,
+// variables) and infix operators with priorities, an optional assignment target, list
+// assignments, fills and wildcards, apostrophe forms and trailing updates.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runner/Interpreter.h"
+
+namespace values {
+
+// Evaluates text; the result is returned and left in ResultText. A syntax error gives
+// "! Ошибка в строке выражения! Позиция: N", a division by zero "! Деление на ноль!".
+std::string EvalExpression(runner::Interpreter& in, std::string_view text);
+
+// The row of a variable, created when missing. "[]" is looked up as "[0]"; a range
+// "x[a..b]" creates every element, writes their names to ListNames from slot 0 and returns the
+// row of the last one. name receives the name actually looked up. Returns 0 (and prints an
+// error line) when the table is full. Never touches ScanPos.
+int FindOrAddVar(runner::Interpreter& in, std::string& name);
+
+}  // namespace values

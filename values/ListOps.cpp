@@ -1,0 +1,170 @@
+// List assignment ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the apostrophe forms
+// ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
+// scan and writes the variable table directly.
+#include "values/Expression.h"
+#include "values/Numbers.h"
+#include "values/ScanState.h"
+
+namespace values {
+namespace {
+
+bool Protected(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+}  // namespace
+
+void Scan::Semicolon() {
+    auto& lists = in;
+    switch (state) {
+        case State::InString:
+            Extend();
+            break;
+        case State::InInteger: case State::InFloat: case State::AfterString:
+            StoreLiteral(false);
+            state = State::AfterListItem;
+            if (lists.ListCount < runner::kListSlots) lists.ListValues[lists.ListCount] = Op(N).Value;
+            if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
+            break;
+        case State::InName:
+            state = State::AfterListItem;
+            NameListGiven = true;
+            if (lists.ListCount < runner::kListSlots) lists.ListNames[lists.ListCount] = std::string(Token());
+            LoadVariable(false);  // a range rewrites ListNames from slot 0
+            if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
+            break;
+        case State::AfterListItem:
+            break;  // ";;" is ";"
+        default:
+            Fail();
+    }
+}
+
+void Scan::Bang() {
+    switch (state) {
+        case State::InString:
+            Extend();
+            return;
+        case State::InInteger: case State::InFloat: case State::AfterString:
+            StoreLiteral(false);
+            break;
+        case State::InName: {
+            // Wildcard: every existing variable whose name begins with the token; none created.
+            const std::string_view prefix = Token();
+            const int rows = in.VarTable.Count();
+            for (int row = 1; row <= rows && in.ListCount < runner::kListSlots; ++row) {
+                const std::string& name = in.VarTable.Row(row).Name;
+                if (name.compare(0, prefix.size(), prefix) == 0) in.ListNames[in.ListCount++] = name;
+            }
+            break;
+        }
+        default:
+            Fail();
+            return;
+    }
+    // Fill: every empty value slot receives the operand just read.
+    const std::string& value = Op(N).Value;
+    for (auto& slot : in.ListValues)
+        if (slot.empty()) slot = value;
+    state = State::AfterListItem;
+    if (in.ListCount < runner::kListSlots) ++in.ListCount;
+}
+
+void Scan::Apostrophe() {
+    switch (state) {
+        case State::InString:
+            Extend();
+            break;
+        case State::ExpectFirst: case State::ExpectOperand: {
+            // Prefix: "'x" is -1 + x; before a string literal it puts a blank in front.
+            state = State::AfterPrefix;
+            const bool quote = static_cast<std::size_t>(i) < text.size() && text[static_cast<std::size_t>(i)] == '"';
+            Op(N) = quote ? Operand{" ", std::string(kString)} : Operand{"-1", std::string(kInteger)};
+            if (!Advance()) return;
+            Opr(N) = {kAdd, 100};
+            break;
+        }
+        case State::InInteger: case State::InFloat: case State::AfterString:
+            StoreLiteral(false);
+            state = State::AfterPostfix;
+            break;
+        case State::InName:
+            LoadVariable(false);
+            state = State::AfterPostfix;
+            break;
+        case State::AfterPostfix: {
+            // A further apostrophe stores the value plus one (a text gains a blank).
+            if (!IsVarOperand || Protected(Token())) break;
+            std::string name(Token());
+            const int row = FindOrAddVar(in, name);
+            if (row == 0) break;
+            auto& cells = in.VarTable.Row(row);
+            if (Op(N).Type == kString)
+                cells.Value += ' ';
+            else
+                cells.Value = NumberToText(TextToNumber(Op(N).Value) + 1);
+            break;
+        }
+        case State::AfterPrefix:
+            Fail();
+            break;
+        case State::AfterListItem:
+            break;
+        default:
+            Fail();
+    }
+}
+
+void Scan::ClosePostfix() {
+    // "x'" is x + 1: an implicit addition of the highest priority.
+    if (!Advance()) return;
+    Opr(N) = {kAdd, 100};
+    const bool textual = Op(N - 1).Type == kString;
+    Op(N) = {textual ? " " : "1", ""};
+}
+
+void Scan::ListWriteBack() {
+    for (int m = 0; m < runner::kListSlots; ++m) {
+        std::string& name = in.ListNames[m];
+        if (name.empty() || Protected(name)) continue;
+        const int row = FindOrAddVar(in, name);
+        if (row == 0) continue;
+        auto& cells = in.VarTable.Row(row);
+        cells.Value = in.ListValues[m];
+        cells.Type.assign(InferType(in.ListValues[m]));
+    }
+    in.ListCount = 0;
+}
+
+void Scan::TrailingUpdate() {
+    const int k = N;
+    const std::int16_t code = Opr(k).Code;
+    if (code < kAdd || code > kPow || k < 1) return;
+    Operand& left = Op(k - 1);
+    std::string v = left.Value;
+    if (left.Type == kString) {
+        switch (code) {
+            case kAdd: v += ' '; break;
+            case kSub: if (!v.empty()) v.pop_back(); break;
+            case kMul: v = " " + v + " "; break;
+            case kDiv: if (!v.empty()) v.erase(0, 1); break;
+            case kPow: v += v; break;
+        }
+    } else {
+        const double x = TextToNumber(v);
+        switch (code) {
+            case kAdd: v = NumberToText(x + 1); break;
+            case kSub: v = NumberToText(x - 1); break;
+            case kMul: v = NumberToText(x + x); break;
+            case kDiv: v = "1"; break;
+            case kPow: v = NumberToText(x * x); break;
+        }
+        if (code >= kMul) Op(k).Value = "1";
+    }
+    left.Value = v;
+    if (IsVarOperand && !Protected(Token())) {
+        std::string name(Token());
+        const int row = FindOrAddVar(in, name);
+        if (row != 0) in.VarTable.Row(row).Value = std::move(v);
+    }
+}
+
+}  // namespace values

@@ -1,0 +1,33 @@
+// Number conversions between value texts and doubles. "." is always the decimal point.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace values {
+
+// Reads the number at the start of a text: blanks, tabs and line feeds are ignored anywhere;
+// an optional sign, digits with at most one ".", an optional exponent (E, e, D or d). A text
+// that does not begin with a number reads as 0. Magnitudes beyond the double range saturate.
+double TextToNumber(std::string_view text);
+
+// The shortest decimal text with at most 15 significant digits: plain notation from 0.0001 up
+// to 1E15, otherwise mantissa, "E", sign and at least two exponent digits.
+std::string NumberToText(double x);
+
+// As NumberToText with at most `digits` significant digits (RND uses 7).
+std::string NumberToText(double x, int digits);
+
+// Rounds to the nearest integer, halves to the even neighbour.
+double RoundHalfEven(double x);
+
+// Rounds half-to-even into a signed 32-bit (or 16-bit) integer; nothing when out of range.
+std::optional<std::int32_t> RoundToInt32(double x);
+std::optional<std::int16_t> RoundToInt16(double x);
+
+// The whole text, blanks around it allowed, as a number; nothing when it is not one.
+std::optional<double> WholeTextAsNumber(std::string_view text);
+
+}  // namespace values

@@ -1,0 +1,154 @@
+// The reduction: operators applied highest priority first, left to right within a priority,
+// each choosing its text or number form by the typing rule; then the result is shaped to its
+// type and assigned.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "text/CodePage.h"
+#include "text/Primitives.h"
+#include "values/Numbers.h"
+#include "values/ScanState.h"
+
+namespace values {
+namespace {
+
+using text::operator""_cp;
+
+std::string Bool(bool b) { return b ? "1" : "0"; }
+
+// A draw of 0.5 or more picks the left operand.
+bool PickLeft(runner::Interpreter& in) { return in.Host.Random() >= 0.5; }
+
+struct Outcome {
+    std::string value;
+    std::string_view error;  // non-empty: the evaluation ends with this message
+};
+
+// Applies one operator; may change both operands' type codes (comparisons make them "1").
+Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+    if (a.Type.empty()) a.Type = kInteger;
+    if (a.Type == kString || b.Type == kString) {
+        a.Type = b.Type = kString;
+    } else if (a.Type == kFloat || b.Type == kFloat) {
+        a.Type = b.Type = kFloat;
+    }
+    auto integerResult = [&](bool v) {
+        a.Type = b.Type = kInteger;
+        return Outcome{Bool(v), {}};
+    };
+    if (a.Type == kString) {
+        const std::string& x = a.Value;
+        const std::string& y = b.Value;
+        switch (code) {
+            case kAdd: return {x + y, {}};
+            case kSub: return {y + x, {}};
+            case kMul: return {x + " " + y, {}};
+            case kDiv: return {y + " " + x, {}};
+            case kPow: return {y + x + y, {}};
+            case kGreater: return integerResult(x.size() > y.size());
+            case kLess: return integerResult(TextToNumber(x) < TextToNumber(y));
+            case kEqual: return integerResult(x == y);
+            case kLike:
+                return integerResult(text::UpperCase(text::TrimBlanks(x)) ==
+                                     text::UpperCase(text::TrimBlanks(y)));
+            case kDiffer: return integerResult(x != y);
+            case kAnd:
+                if (!InferType(x).empty() && InferType(x) != kString && !InferType(y).empty() &&
+                    InferType(y) != kString)
+                    return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
+                return {x + y, {}};
+            case kOr: return {PickLeft(in) ? x : y, {}};
+        }
+        return {};
+    }
+    const double x = TextToNumber(a.Value);
+    const double y = TextToNumber(b.Value);
+    auto arithmetic = [](double r) -> Outcome {
+        if (std::isnan(r)) return {{}, "! Недопустимая операция!"_cp};
+        if (std::isinf(r)) return {{}, "! Переполнение!"_cp};
+        return {NumberToText(r), {}};
+    };
+    switch (code) {
+        case kAdd: return arithmetic(x + y);
+        case kSub: return arithmetic(x - y);
+        case kMul: return arithmetic(x * y);
+        case kDiv:
+            if (y == 0) return {{}, "! Деление на ноль!"_cp};
+            return arithmetic(x / y);
+        case kPow:
+            if (x == 0 && y < 0) return {{}, "! Деление на ноль!"_cp};
+            return arithmetic(std::pow(x, y));
+        case kGreater: return integerResult(x > y);
+        case kLess: return integerResult(x < y);
+        case kEqual: return integerResult(x == y);
+        case kLike: return integerResult(RoundHalfEven(x) == RoundHalfEven(y));
+        case kDiffer: return integerResult(a.Value != b.Value);
+        case kAnd:
+            if (a.Type == kInteger) return integerResult(x != 0 && y != 0);
+            return arithmetic(x + y);
+        case kOr:
+            if (a.Type == kInteger && x >= 0 && x <= 1 && y >= 0 && y <= 1)
+                return integerResult(x != 0 || y != 0);
+            return {PickLeft(in) ? a.Value : b.Value, {}};
+    }
+    return {};
+}
+
+}  // namespace
+
+void Scan::Reduce() {
+    // The operators run from slot 1 up to the first empty code.
+    int count = 0;
+    while (count + 1 < static_cast<int>(operators.size()) && operators[static_cast<std::size_t>(count) + 1].Code != kNone)
+        ++count;
+    Op(count);  // every operand slot up to the last operator exists
+    std::vector<std::int16_t> levels;
+    for (int k = 1; k <= count; ++k) levels.push_back(operators[static_cast<std::size_t>(k)].Priority);
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+
+    std::string resultType;
+    for (const std::int16_t level : levels) {
+        int j = 0;
+        while (j + 1 <= count) {
+            const int k = j + 1;
+            if (operators[static_cast<std::size_t>(k)].Priority != level) {
+                ++j;
+                continue;
+            }
+            Operand& left = operands[static_cast<std::size_t>(j)];
+            Operand& right = operands[static_cast<std::size_t>(k)];
+            Outcome out = Apply(in, operators[static_cast<std::size_t>(k)].Code, left, right);
+            if (!out.error.empty()) {
+                in.ResultText.assign(out.error);
+                return;  // nothing shaped, nothing assigned
+            }
+            left.Value = std::move(out.value);
+            in.ResultText = left.Value;
+            resultType = left.Type;
+            operands.erase(operands.begin() + k);
+            operators.erase(operators.begin() + k);
+            --count;
+        }
+    }
+    if (in.ResultText.empty()) {
+        if (!operands[0].Value.empty()) {
+            in.ResultText = operands[0].Value;
+            resultType = operands[0].Type;
+        } else {
+            in.ResultText = "0";
+            resultType = kInteger;
+        }
+    }
+    in.ResultText = CoerceToType(in.ResultText, resultType);
+    if (in.AssignRow != 0) {
+        auto& row = in.VarTable.Row(in.AssignRow);
+        if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {
+            row.Value = in.ResultText;
+            row.Type = operands[0].Type;
+        }
+    }
+}
+
+}  // namespace values

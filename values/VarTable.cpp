@@ -1,0 +1,49 @@
+#include "values/VarTable.h"
+
+#include <cmath>
+
+#include "values/Numbers.h"
+
+namespace values {
+
+void VarTable::Reset() {
+    rows_.assign(1, VarRow{});
+    index_.clear();
+}
+
+int VarTable::Find(std::string_view name) const {
+    const auto it = index_.find(name);
+    return it == index_.end() ? 0 : it->second;
+}
+
+int VarTable::Add(std::string_view name) {
+    if (Count() >= kMaxRows) return 0;
+    rows_.push_back(VarRow{std::string(name), {}, {}});
+    const int row = Count();
+    index_.emplace(std::string(name), row);
+    return row;
+}
+
+std::string_view InferType(std::string_view value) {
+    if (value.empty()) return {};
+    bool point = false;
+    for (char c : value) {
+        if (c == '.')
+            point = true;
+        else if (c < '0' || c > '9')
+            return kString;
+    }
+    return point ? kFloat : kInteger;
+}
+
+std::string CoerceToType(std::string_view value, std::string_view type) {
+    if (type == kInteger) return NumberToText(std::floor(TextToNumber(value)));
+    if (type == kFloat) {
+        std::string t = NumberToText(TextToNumber(value));
+        if (t.find('.') == std::string::npos) return t + ".0";
+        return std::string(value);
+    }
+    return std::string(value);
+}
+
+}  // namespace values

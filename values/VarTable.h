@@ -1,0 +1,61 @@
+// The variable table: rows of name, type code and value in creation order, row 0 unused, and
+// an index from name to row so that lookups stay flat as the table grows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace values {
+
+// Type codes of values.
+inline constexpr std::string_view kInteger = "1";
+inline constexpr std::string_view kFloat = "2";
+inline constexpr std::string_view kString = "300";
+
+struct VarRow {
+    std::string Name;
+    std::string Type;
+    std::string Value;
+};
+
+class VarTable {
+public:
+    // Row indices are 16-bit in the language: at most this many variables.
+    static constexpr int kMaxRows = 32767;
+
+    VarTable() { Reset(); }
+
+    // Back to the initial shape: no variables.
+    void Reset();
+
+    // The row of name, 0 when it does not exist.
+    int Find(std::string_view name) const;
+
+    // Appends a row for a new name; 0 when the table is full.
+    int Add(std::string_view name);
+
+    // Number of variables; rows 1..Count() exist.
+    int Count() const { return static_cast<int>(rows_.size()) - 1; }
+
+    VarRow& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    const VarRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<VarRow> rows_;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
+};
+
+// The type code a value text shows: empty for an empty text, "300" when any character is not a
+// digit or ".", otherwise "2" with a point and "1" without.
+std::string_view InferType(std::string_view value);
+
+// Reshapes a value to a type code: "1" floors, "2" adds ".0" to whole numbers, others keep it.
+std::string CoerceToType(std::string_view value, std::string_view type);
+
+}  // namespace values
