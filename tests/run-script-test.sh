@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
-# Runs one script test: the script's "! expect: TEXT" lines are its expected output, in order
-# ("! expect:" alone is an empty line). Optional "! args: ..." lines give orsel-run options,
-# and "! expect-status: N" the exit status. The script runs in a fresh temporary directory.
+# Runs one script test in a fresh temporary directory. Inside the script (UTF-8):
+#   ! expect: TEXT         the next expected line of standard output ("! expect:" alone: empty)
+#   ! stderr: TEXT         the next expected line of standard error
+#   ! args: ...            orsel-run options placed before the script
+#   ! args-after: ...      orsel-run arguments placed after the script
+#   ! expect-status: N     the expected exit status (default 0)
+# Files in a folder NAME.files beside NAME.osl are copied into the directory first.
 set -u
 runner=$1
 script=$2
-expected=$(sed -n -e 's/^! expect: \{0,1\}//p' "$script"; echo x)
-expected=${expected%x}
+extract() { sed -n -e "s/^! $1: \{0,1\}//p" "$script"; echo x; }
+expected=$(extract expect); expected=${expected%x}
+expected_err=$(extract stderr); expected_err=${expected_err%x}
 status_expected=$(sed -n 's/^! expect-status: //p' "$script")
 args=$(sed -n 's/^! args: //p' "$script")
+args_after=$(sed -n 's/^! args-after: //p' "$script")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$script" "$work/"
+companions="${script%.osl}.files"
+[ -d "$companions" ] && cp -r "$companions"/. "$work/"
 cd "$work"
-eval "set -- $args"
-actual=$("$runner" "$@" "$(basename "$script")" </dev/null 2>"$work/stderr"; echo "status=$?")
-status=${actual##*status=}
-actual=${actual%status=*}
+eval "before=($args)"
+eval "after=($args_after)"
+"$runner" "${before[@]}" "$(basename "$script")" "${after[@]}" </dev/null >"$work/.stdout" 2>"$work/.stderr"
+status=$?
+actual=$(cat "$work/.stdout"; echo x); actual=${actual%x}
+actual_err=$(cat "$work/.stderr"; echo x); actual_err=${actual_err%x}
+failed=0
 if [ "$actual" != "$expected" ]; then
-  echo "output differs for $script"
+  echo "standard output differs for $script (expected < > actual)"
   diff <(printf '%s' "$expected") <(printf '%s' "$actual")
-  echo "--- stderr:"; cat "$work/stderr"
-  exit 1
+  failed=1
 fi
-if [ -n "$status_expected" ] && [ "$status" != "$status_expected" ]; then
-  echo "exit status $status, expected $status_expected"; exit 1
+if grep -q '^! stderr:' "$script" && [ "$actual_err" != "$expected_err" ]; then
+  echo "standard error differs for $script (expected < > actual)"
+  diff <(printf '%s' "$expected_err") <(printf '%s' "$actual_err")
+  failed=1
 fi
-exit 0
+if [ "$status" != "${status_expected:-0}" ]; then
+  echo "exit status $status, expected ${status_expected:-0}"
+  failed=1
+fi
+if [ $failed -ne 0 ]; then echo "--- stderr:"; cat "$work/.stderr"; fi
+exit $failed
