@@ -108,7 +108,7 @@ void Modul(Interpreter& in, std::string& text, int) {
     const std::string path = ModulePath(in, name);
     const auto bytes = in.Host.ReadWholeFile(path);
     if (!bytes) {
-        PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + path);
+        PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);
         return;
     }
     const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));
