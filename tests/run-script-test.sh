@@ -16,17 +16,18 @@ status_expected=$(sed -n 's/^! expect-status: //p' "$script")
 args=$(sed -n 's/^! args: //p' "$script")
 args_after=$(sed -n 's/^! args-after: //p' "$script")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+out=$(mktemp -d)
+trap 'rm -rf "$work" "$out"' EXIT
 cp "$script" "$work/"
 companions="${script%.osl}.files"
 [ -d "$companions" ] && cp -r "$companions"/. "$work/"
 cd "$work"
 eval "before=($args)"
 eval "after=($args_after)"
-"$runner" "${before[@]}" "$(basename "$script")" "${after[@]}" </dev/null >"$work/.stdout" 2>"$work/.stderr"
+"$runner" "${before[@]}" "$(basename "$script")" "${after[@]}" </dev/null >"$out/stdout" 2>"$out/stderr"
 status=$?
-actual=$(cat "$work/.stdout"; echo x); actual=${actual%x}
-actual_err=$(cat "$work/.stderr"; echo x); actual_err=${actual_err%x}
+actual=$(cat "$out/stdout"; echo x); actual=${actual%x}
+actual_err=$(cat "$out/stderr"; echo x); actual_err=${actual_err%x}
 failed=0
 if [ "$actual" != "$expected" ]; then
   echo "standard output differs for $script (expected < > actual)"
@@ -42,5 +43,5 @@ if [ "$status" != "${status_expected:-0}" ]; then
   echo "exit status $status, expected ${status_expected:-0}"
   failed=1
 fi
-if [ $failed -ne 0 ]; then echo "--- stderr:"; cat "$work/.stderr"; fi
+if [ $failed -ne 0 ]; then echo "--- stderr:"; cat "$out/stderr"; fi
 exit $failed

@@ -256,10 +256,15 @@ void OperatorChar(Scan& s, char c) {
         s.OpFlag = 0;
         return;
     }
-    if (!s.Advance()) return;
+    // The blank that ends the expression only counts N on; any other operator needs a slot.
+    ++s.N;
     s.state = State::ExpectOperand;
     if (blank) {
         s.ended = true;
+        return;
+    }
+    if (s.N > kMaxSlot) {
+        s.Fail();
         return;
     }
     s.Record(s.N, c);

@@ -1,5 +1,7 @@
-// The current date and time.
+// The current date and time: the short date and the long time of the user's locale, as
+// quoted texts. Nothing after the keyword's comma is read.
 #include <array>
+#include <string>
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
@@ -9,8 +11,20 @@ namespace {
 
 using text::operator""_cp;
 
-void Date(Call&) {}  // not built yet
-void Time(Call&) {}  // not built yet
+template <std::string (platform::Platform::*Now)()>
+void ClockText(Call& call) {
+    call.in.ResultText = "\"\"";
+    const std::string now = (call.in.Host.*Now)();
+    if (now.empty()) throw Failure{};
+    call.in.ResultText = Quoted(now);
+}
+
+void Date(Call& call) {
+    ClockText<&platform::Platform::CurrentDate>(call);
+}
+void Time(Call& call) {
+    ClockText<&platform::Platform::CurrentTime>(call);
+}
 
 constexpr std::array kRows = {
     Builtin{"DATE", "ДАТА"_cp, Date},
@@ -19,6 +33,8 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const Builtin> ClockBuiltins() { return kRows; }
+std::span<const Builtin> ClockBuiltins() {
+    return kRows;
+}
 
 }  // namespace builtins

@@ -1,41 +1,124 @@
 // File-system built-ins: directories, renaming, copying, deleting, attributes, dates
-// and lengths, each a thin layer over the platform.
+// and lengths, each a thin layer over the platform. Every one reads its first argument, a path
+// or pattern, as text; a failure of the platform ends it with its preset result.
 #include <array>
+#include <optional>
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "values/Numbers.h"
 
 namespace builtins {
 namespace {
 
 using text::operator""_cp;
 
-void MakeDir(Call&) {}  // not built yet
-void RemoveDir(Call&) {}  // not built yet
-void ListDir(Call&) {}  // not built yet
-void Name(Call&) {}  // not built yet
-void Copy(Call&) {}  // not built yet
-void Kill(Call&) {}  // not built yet
-void Attr(Call&) {}  // not built yet
-void SetAttr(Call&) {}  // not built yet
-void FileDate(Call&) {}  // not built yet
-void FileLength(Call&) {}  // not built yet
+constexpr std::string_view kEmptyText = "\"\"";
+
+std::string FirstPath(Call& call) {
+    PrepareArguments(call);
+    return TextArgument(call);
+}
+
+// The optional attribute number of *DIR and +ATTR; 0 when absent.
+int OptionalAttributes(Call& call) {
+    return MoreArguments(call) ? NumberArgument(call) : 0;
+}
+
+// An action on one path: "0", the action, "1".
+template <bool (platform::Platform::*Action)(std::string_view)>
+void PathAction(Call& call) {
+    const std::string path = FirstPath(call);
+    call.in.ResultText = "0";
+    if (!(call.in.Host.*Action)(path)) throw Failure{};
+    call.in.ResultText = "1";
+}
+
+// An action from one path to another; "0" when the second path is missing.
+template <bool (platform::Platform::*Action)(std::string_view, std::string_view)>
+void TwoPathAction(Call& call) {
+    const std::string from = FirstPath(call);
+    call.in.ResultText = "0";
+    if (!MoreArguments(call)) return;
+    const std::string to = TextArgument(call);
+    call.in.ResultText = "0";
+    if (!(call.in.Host.*Action)(from, to)) throw Failure{};
+    call.in.ResultText = "1";
+}
+
+void MakeDir(Call& call) {
+    PathAction<&platform::Platform::MakeDirectory>(call);
+}
+void RemoveDir(Call& call) {
+    PathAction<&platform::Platform::RemoveDirectory>(call);
+}
+void Kill(Call& call) {
+    PathAction<&platform::Platform::DeleteFiles>(call);
+}
+void Name(Call& call) {
+    TwoPathAction<&platform::Platform::Rename>(call);
+}
+void Copy(Call& call) {
+    TwoPathAction<&platform::Platform::CopyFile>(call);
+}
+
+// "*DIR,pattern[,attributes]": the matching names, each followed by "|".
+void ListDir(Call& call) {
+    const std::string pattern = FirstPath(call);
+    const int attributes = OptionalAttributes(call);
+    call.in.ResultText = kEmptyText;
+    const auto names = call.in.Host.ListDirectory(pattern, attributes);
+    if (!names) throw Failure{};
+    std::string listing;
+    for (const auto& name : *names) (listing += name) += '|';
+    call.in.ResultText = Quoted(listing);
+}
+
+// A number about one path: "0", then the number.
+template <typename Number>
+void PathNumber(Call& call, std::optional<Number> (platform::Platform::*query)(std::string_view)) {
+    const std::string path = FirstPath(call);
+    call.in.ResultText = "0";
+    const auto number = (call.in.Host.*query)(path);
+    if (!number) throw Failure{};
+    call.in.ResultText = values::NumberToText(static_cast<double>(*number));
+}
+
+void Attr(Call& call) {
+    PathNumber(call, &platform::Platform::GetAttributes);
+}
+void FileLength(Call& call) {
+    PathNumber(call, &platform::Platform::FileLength);
+}
+
+void SetAttr(Call& call) {
+    const std::string path = FirstPath(call);
+    const int attributes = OptionalAttributes(call);
+    call.in.ResultText = "0";
+    if (!call.in.Host.SetAttributes(path, attributes)) throw Failure{};
+    call.in.ResultText = "1";
+}
+
+void FileDate(Call& call) {
+    const std::string path = FirstPath(call);
+    call.in.ResultText = kEmptyText;
+    const auto when = call.in.Host.FileDateTime(path);
+    if (!when) throw Failure{};
+    call.in.ResultText = Quoted(*when);
+}
 
 constexpr std::array kRows = {
-    Builtin{"DIR", "КАТ"_cp, MakeDir},
-    Builtin{"-DIR", "-КАТ"_cp, RemoveDir},
-    Builtin{"*DIR", "*КАТ"_cp, ListDir},
-    Builtin{"NAME", "ИМЯ"_cp, Name},
-    Builtin{"COPY", "КОПИЯ"_cp, Copy},
-    Builtin{"KILL", "СТЕР"_cp, Kill},
-    Builtin{"ATTR", "АТР"_cp, Attr},
-    Builtin{"+ATTR", "+АТР"_cp, SetAttr},
-    Builtin{"FDATE", "ФДАТА"_cp, FileDate},
-    Builtin{"FLEN", "ФДЛ"_cp, FileLength},
+    Builtin{"DIR", "КАТ"_cp, MakeDir},      Builtin{"-DIR", "-КАТ"_cp, RemoveDir},
+    Builtin{"*DIR", "*КАТ"_cp, ListDir},    Builtin{"NAME", "ИМЯ"_cp, Name},
+    Builtin{"COPY", "КОПИЯ"_cp, Copy},      Builtin{"KILL", "СТЕР"_cp, Kill},
+    Builtin{"ATTR", "АТР"_cp, Attr},        Builtin{"+ATTR", "+АТР"_cp, SetAttr},
+    Builtin{"FDATE", "ФДАТА"_cp, FileDate}, Builtin{"FLEN", "ФДЛ"_cp, FileLength},
 };
 
 }  // namespace
 
-std::span<const Builtin> FileSystemBuiltins() { return kRows; }
+std::span<const Builtin> FileSystemBuiltins() {
+    return kRows;
+}
 
 }  // namespace builtins

@@ -1,0 +1,188 @@
+// The line runner, the block stack, replay, labels and the control statements, seen through
+// the interpreter record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Harness.h"
+
+namespace {
+
+using testing_support::Orsel;
+
+TEST(Runner, StartsWithTheProgramBlockOpen) {
+    Orsel o;
+    EXPECT_EQ(runner::FirstFreeBlock(o.in), 1);
+    EXPECT_EQ(o.in.BlockStack[0].State, "PR");
+}
+
+TEST(Runner, StoresCleanedLinesAndSkipsComments) {
+    Orsel o;
+    o.Type({"  ! note", "", "x=1 {set x} {again}", "\tx\t=2", "{}"});
+    ASSERT_EQ(o.in.LineCount, 3);
+    EXPECT_EQ(o.in.ProgramLines[0], "x=1  ");
+    EXPECT_EQ(o.in.ProgramLines[1], "x=2");
+    EXPECT_EQ(o.in.ProgramLines[2], "");
+    EXPECT_EQ(o.Var("x"), "2");
+}
+
+TEST(Runner, CommentLoopEndsWhenTheGroupIsOutOfReach) {
+    Orsel o;
+    const std::string far(1200, ' ');
+    o.Type({"x=1" + far + "{c}"});  // the "{" lies beyond the scanner's reach
+    EXPECT_EQ(o.in.ProgramLines[0], "x=1" + far + "{c}");
+}
+
+TEST(Runner, DotAtProgramLevelClosesTheProgram) {
+    Orsel o;
+    o.Type({".", "=5", ":IF,1"});
+    EXPECT_TRUE(o.Printed().empty());  // stored, not evaluated
+    EXPECT_EQ(o.in.BlockStack[0].State, "");
+    EXPECT_EQ(o.in.BlockStack[1].State, "IF+");  // hidden behind the empty record 0
+    EXPECT_EQ(o.in.LineCount, 3);
+}
+
+TEST(Runner, TypedLinesReplayPendingLines) {
+    Orsel o;
+    o.Type({":DO,1,1", "=7", "."});  // the "." jumps back: replay pending
+    EXPECT_LT(o.in.ProgramCounter, o.in.LineCount);
+    o.Type({"=100"});  // replays the DO line instead; the typed line is dropped
+    o.Type({"", "anything"});  // an empty line replays nothing
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"7", "7"}));
+    EXPECT_EQ(o.in.LineCount, 3);
+}
+
+TEST(Runner, NestedLoopReplayCountsOnTheEnclosingRecord) {
+    // A replayed inner DO line whose own record has been closed works on the enclosing loop's
+    // record and opens none: on the outer loop's second pass the inner "." jumps to the outer
+    // DO line.
+    Orsel o;
+    // Like the file loop: a new line is handed on only when no replay is pending.
+    auto feed = [&](std::string_view line) {
+        for (int i = 0; i < 50 && o.in.ProgramCounter < o.in.LineCount; ++i) o.Type({"."});
+        o.Type({line});
+    };
+    for (auto line : {"a=0", "n=0", ":DO,a<2", "a+ ", "b=0", ":DO,b<3", "b+ ", "n+ ", ".", "."})
+        feed(line);
+    feed("=n");
+    EXPECT_EQ(o.Var("n"), "4");
+    EXPECT_TRUE(o.Printed().empty());  // the outer "." finally closed the program block
+}
+
+TEST(Runner, ControlKeywordsMustStandRightAfterTheColon) {
+    Orsel o;
+    o.Type({":GO ,\"L\"", ": GO,\"L\"", ":NOPE,1"});
+    EXPECT_EQ(o.in.PendingLabel, "");
+    o.Type({":go,\"L\""});
+    EXPECT_EQ(o.in.PendingLabel, "L");
+}
+
+TEST(Runner, ForwardJumpWaitsForAKnownLabel) {
+    Orsel o;
+    o.Type({"#early", ":GO,\"late\"", "=1", ":IF,1", "#early", "=2"});
+    // "#early" is already known, so it ends the wait although it is not the target.
+    EXPECT_EQ(o.Printed(), std::vector<std::string>{"2"});
+    EXPECT_EQ(o.in.LabelTable[1].Name, "late");
+    EXPECT_EQ(o.in.LabelTable[1].Line, "");
+    // A GO to the registered but never met label waits again.
+    o.Type({":GO,\"late\"", "=3", "#late", "=4"});
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"2", "4"}));
+}
+
+TEST(Runner, BackwardJumpReplaysEarlierLinesAcrossScripts) {
+    Orsel o;
+    o.Type({"#top", "=\"again\""});
+    o.Type({":GO,\"top\""});
+    o.Type({"x", "y"});  // each typed line replays one stored line
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"again", "again"}));
+}
+
+TEST(Runner, ControlStatementsAtIndexZeroTouchNothing) {
+    Orsel o;
+    o.Type({"."});  // record 0 empty: statement evaluation hands index 0 on
+    std::string line = ":ELSE";
+    runner::EvalNested(o.in, line);
+    line = ":IF,1";
+    runner::EvalNested(o.in, line);
+    EXPECT_EQ(o.in.BlockStack[0].State, "IF+");
+}
+
+TEST(Runner, LoopLimitsAndConditions) {
+    const struct {
+        std::vector<std::string_view> lines;
+        std::size_t printed;
+    } cases[] = {
+        {{":DO,1,3", "=1", "."}, 4},         // a limit of N runs N + 1 passes
+        {{":DO,1,0", "=1", "."}, 1},
+        {{":DO,1,", "=1", "."}, 1},          // a trailing comma is limit 0
+        {{":DO,0", "=1", "."}, 0},
+        {{":DOUNTIL,1", "=1", "."}, 0},
+        {{":ЦИКЛ,1,2", "=1", "."}, 3},
+    };
+    for (const auto& c : cases) {
+        Orsel o;
+        for (auto l : c.lines) o.Type({l});
+        for (int i = 0; i < 20 && o.in.ProgramCounter < o.in.LineCount; ++i) o.Type({"."});
+        EXPECT_EQ(o.Printed().size(), c.printed) << c.lines[0];
+    }
+}
+
+TEST(Runner, ConditionsAreTrueFromOne) {
+    for (const auto& [cond, state] : std::vector<std::pair<std::string, std::string>>{
+             {"1", "IF+"}, {"1.5", "IF+"}, {"0.9", "IF-"}, {"-1", "IF-"}, {"\"x\"", "IF-"}, {"", "IF-"}}) {
+        Orsel o;
+        o.Type({":IF," + cond});
+        EXPECT_EQ(o.in.BlockStack[1].State, state) << cond;
+    }
+}
+
+TEST(Runner, BlockAndLabelTablesStopAtTheirSize) {
+    Orsel o;
+    for (int i = 0; i < 102; ++i) o.Type({":IF,1"});
+    EXPECT_EQ(runner::FirstFreeBlock(o.in), runner::kBlockRecords);
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"! Слишком много вложенных блоков!",
+                                                     "! Слишком много вложенных блоков!"}));
+    Orsel labels;
+    for (int i = 0; i < 101; ++i) labels.Type({"#l" + std::to_string(i)});
+    labels.Type({"#extra", ":GO,\"nowhere\""});
+    EXPECT_EQ(labels.Printed().size(), 2u);
+    EXPECT_EQ(labels.in.PendingLabel, "");
+}
+
+TEST(Runner, ScriptFileResetsVariablesButKeepsProgramAndLabels) {
+    Orsel o;
+    o.Type({"keep=1", "#before"});
+    char path[] = "/tmp/orsel-runner-XXXXXX";
+    const int fd = mkstemp(path);
+    const std::string script = "=keep\r\n:IF,1\n";
+    ASSERT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(fd);
+    EXPECT_EQ(runner::RunScriptFile(o.in, path, path), runner::ScriptOutcome::Completed);
+    unlink(path);
+    EXPECT_EQ(o.Printed(), std::vector<std::string>{"0"});
+    EXPECT_EQ(o.in.LabelTable[0].Name, "before");
+    EXPECT_EQ(o.in.LineCount, 2 + 2 + 1);  // two typed, two from the file, the drain's "."
+    EXPECT_EQ(o.in.BlockStack[0].State, "PR");  // the drain closed the IF block only
+    EXPECT_EQ(runner::RunScriptFile(o.in, "/nonexistent", "x"), runner::ScriptOutcome::Unreadable);
+}
+
+TEST(Runner, StopRequestAbandonsTheRun) {
+    Orsel o;
+    char path[] = "/tmp/orsel-runner-XXXXXX";
+    const int fd = mkstemp(path);
+    const std::string script = ":DO,1\nx=x+1\n.\n";
+    ASSERT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(fd);
+    struct StopLater : platform::TestPlatform {
+        int calls = 0;
+        bool StopRequested() override { return ++calls > 100; }
+    } host;
+    runner::Interpreter in(host);
+    EXPECT_EQ(runner::RunScriptFile(in, path, path), runner::ScriptOutcome::Stopped);
+    unlink(path);
+    EXPECT_EQ(host.Output.back(), text::Utf8ToCp1251("! Выполнение прервано"));
+    EXPECT_EQ(in.ProgramCounter, in.LineCount);
+}
+
+}  // namespace
