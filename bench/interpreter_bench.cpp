@@ -1,2 +1,61 @@
+// Whole-script benchmarks: each runs a small script through the same code path as the "File"
+// button and orsel-run.
 #include <benchmark/benchmark.h>
-int main() { return 0; }
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/TestPlatform.h"
+#include "runner/Session.h"
+
+namespace {
+
+class QuietPlatform : public platform::TestPlatform {
+public:
+    void Print(std::string_view) override {}
+};
+
+// Writes the script to a temporary file and runs it once per iteration in a fresh interpreter.
+void RunScript(benchmark::State& state, const std::string& script) {
+    char path[] = "/tmp/orsel-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    close(fd);
+    for (auto _ : state) {
+        QuietPlatform host;
+        runner::Interpreter in(host);
+        runner::RunScriptFile(in, path, path);
+        benchmark::DoNotOptimize(in.VarTable.Count());
+    }
+    unlink(path);
+}
+
+// A loop of 1,000,000 passes that sums its counter.
+void SumLoop(benchmark::State& state) {
+    RunScript(state, "i=0\ns=0\n:DO,i<1000000\ns=s+i\ni+ \n.\n");
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(SumLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A text that grows by one character 100,000 times.
+void AppendLoop(benchmark::State& state) {
+    RunScript(state, "i=0\ns=\"x\"\n:DO,i<100000\ns=s+\"a\"\ni+ \n.\n");
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(AppendLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 30,000 variables created one by one: the table's index keeps each lookup flat.
+void ManyVariables(benchmark::State& state) {
+    const auto count = state.range(0);
+    RunScript(state, "i=0\n:DO,i<" + std::to_string(count) + "\na[(i)]=i\ni+ \n.\n");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(ManyVariables)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

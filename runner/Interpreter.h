@@ -10,6 +10,7 @@
 
 #include "builtins/core/DataFile.h"
 #include "platform/Platform.h"
+#include "values/Operand.h"
 #include "values/VarTable.h"
 
 namespace runner {
@@ -76,6 +77,10 @@ struct Interpreter {
     std::array<std::string, kListSlots> ListValues;
     int ListCount = 0;
     int AssignRow = 0;
+    // The evaluator's operand and operator tables, kept between calls only so that their
+    // storage is reused; every evaluation starts them empty.
+    std::vector<values::Operand> Operands;
+    std::vector<values::Operator> Operators;
 
     builtins::DataFile DataFile;
 

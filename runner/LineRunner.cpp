@@ -135,7 +135,7 @@ void RunLine(Interpreter& in) {
         return;
     }
     const std::string& state = innermost.State;
-    if (state == kProgram || state == kIfTrue || state == kLoopRunning) EvalNested(in, line);
+    if (state == kProgram || state == kIfTrue || state == kLoopRunning) RunStatement(in, line);
 }
 
 }  // namespace runner

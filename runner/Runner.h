@@ -22,6 +22,9 @@ void RunControl(Interpreter& in, std::string& text, int index);
 // evaluated or a group failed; text is left with its groups replaced.
 std::string EvalNested(Interpreter& in, std::string& text);
 
+// EvalNested for a statement line, whose result nobody reads.
+void RunStatement(Interpreter& in, std::string& text);
+
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.
 void EvalStatement(Interpreter& in, std::string_view text);

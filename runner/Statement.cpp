@@ -23,13 +23,16 @@ void EvalStatement(Interpreter& in, std::string_view text) {
     if (!in.BuiltinHandled) values::EvalExpression(in, statement);
 }
 
-std::string EvalNested(Interpreter& in, std::string& text) {
-    if (text.empty() || text == " ") return {};
+namespace {
+
+// EvalNested; the result is copied out only for callers that use it.
+bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
+    if (text.empty() || text == " ") return false;
     const int index = FirstFreeBlock(in);
     const std::string_view trimmed = text::TrimBlanks(text);
     if (!trimmed.empty() && trimmed.front() == ':') {
         RunControl(in, text, index);
-        return {};
+        return false;
     }
     while (text.find('(') != std::string::npos) {
         // A ")" must follow the first "(" for narrowing to go inside a group.
@@ -46,7 +49,7 @@ std::string EvalNested(Interpreter& in, std::string& text) {
         EvalStatement(in, group);
         if (text::IsErrorResult(in.ResultText)) {
             PrintOut(in, in.ResultText);
-            return {};
+            return false;
         }
         const std::string whole = "(" + group + ")";
         const std::string before = text;
@@ -59,15 +62,25 @@ std::string EvalNested(Interpreter& in, std::string& text) {
         // would bring it back: either way the loop would never end, so the statement is
         // evaluated as it now stands.
         if (text == before || text.find(whole) != std::string::npos) break;
-        if (in.Host.StopRequested()) return {};
+        if (in.Host.StopRequested()) return false;
     }
     EvalStatement(in, text);
-    std::string result = in.ResultText;
+    if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintOut(in, in.ResultText);
         in.EchoRequested = false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::string EvalNested(Interpreter& in, std::string& text) {
+    std::string result;
+    EvalNestedInto(in, text, &result);
     return result;
 }
+
+void RunStatement(Interpreter& in, std::string& text) { EvalNestedInto(in, text, nullptr); }
 
 }  // namespace runner

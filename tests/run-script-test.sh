@@ -22,6 +22,7 @@ cp "$script" "$work/"
 companions="${script%.osl}.files"
 [ -d "$companions" ] && cp -r "$companions"/. "$work/"
 cd "$work"
+export XDG_CONFIG_HOME="$out/config"  # never the user's own settings
 eval "before=($args)"
 eval "after=($args_after)"
 "$runner" "${before[@]}" "$(basename "$script")" "${after[@]}" </dev/null >"$out/stdout" 2>"$out/stderr"

@@ -313,7 +313,7 @@ void Scan::LoadVariable(bool applyOverride) {
     }
 }
 
-std::string EvalExpression(runner::Interpreter& in, std::string_view expression) {
+const std::string& EvalExpression(runner::Interpreter& in, std::string_view expression) {
     for (auto& slot : in.ListNames) slot.clear();
     for (auto& slot : in.ListValues) slot.clear();
     in.ListCount = 0;
@@ -323,8 +323,6 @@ std::string EvalExpression(runner::Interpreter& in, std::string_view expression)
     text += ' ';
     in.AssignRow = 0;
     Scan s(in, text);
-    s.operands.reserve(4);
-    s.operators.reserve(4);
     s.Op(0);
     s.Opr(0);
 

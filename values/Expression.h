@@ -12,7 +12,8 @@ namespace values {
 
 // Evaluates text; the result is returned and left in ResultText. A syntax error gives
 // "! Ошибка в строке выражения! Позиция: N", a division by zero "! Деление на ноль!".
-std::string EvalExpression(runner::Interpreter& in, std::string_view text);
+// The reference is ResultText itself.
+const std::string& EvalExpression(runner::Interpreter& in, std::string_view text);
 
 // The row of a variable, created when missing. "[]" is looked up as "[0]"; a range
 // "x[a..b]" creates every element, writes their names to ListNames from slot 0 and returns the

@@ -138,6 +138,7 @@ void Scan::TrailingUpdate() {
     const int k = N;
     const std::int16_t code = Opr(k).Code;
     if (code < kAdd || code > kPow || k < 1) return;
+    Op(k);  // both slots exist before a reference into the table is taken
     Operand& left = Op(k - 1);
     std::string v = left.Value;
     if (left.Type == kString) {

@@ -1,5 +1,6 @@
 #include "values/Numbers.h"
 
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 double TextToNumber(std::string_view text) {
-    // Collect the recognised characters into a clean buffer for strtod.
+    // Fast path: a plain whole number of up to 15 digits, the commonest value text.
+    if (!text.empty() && text.size() <= 15) {
+        std::int64_t n = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && IsDigit(text[k]); ++k) n = n * 10 + (text[k] - '0');
+        if (k == text.size()) return static_cast<double>(n);
+    }
+    // Collect the recognised characters into a clean buffer for the conversion.
     char buf[64];
     std::size_t n = 0;
     bool digits = false, point = false;
@@ -65,8 +73,16 @@ double TextToNumber(std::string_view text) {
             for (char c : exponent) put(c);
     }
     buf[n] = '\0';
-    const std::string whole = longBuf.empty() ? std::string(buf) : std::string(buf) + longBuf;
-    double x = std::strtod(whole.c_str(), nullptr);
+    const std::string whole = longBuf.empty() ? std::string(buf, n) : std::string(buf, n) + longBuf;
+    const char* first = whole.data();
+    if (*first == '+') ++first;
+    double x = 0;
+    const auto [end, ec] = std::from_chars(first, whole.data() + whole.size(), x);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars leaves x alone here: tell overflow from underflow by the exponent.
+        x = std::strtod(whole.c_str(), nullptr);
+    }
+    (void)end;
     if (std::isinf(x)) x = std::copysign(DBL_MAX, x);
     return x;
 }
@@ -75,7 +91,15 @@ std::string NumberToText(double x, int digits) {
     if (!std::isfinite(x)) return "0";
     if (x == 0) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
+    // Fast path: whole numbers that fit the significant digits are written as integers.
+    if (digits == 15 && x == std::trunc(x) && std::fabs(x) < 1e15) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
+        return std::string(buf, end);
+    }
+    {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, digits - 1);
+        *end = '\0';
+    }
     // buf: [-]d.ddddde[+-]XX
     std::string s(buf);
     const auto e = s.find('e');

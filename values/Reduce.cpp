@@ -41,7 +41,7 @@ Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b
         const std::string& x = a.Value;
         const std::string& y = b.Value;
         switch (code) {
-            case kAdd: return {x + y, {}};
+            case kAdd: return {x + y, {}};  // moved into place by the caller
             case kSub: return {y + x, {}};
             case kMul: return {x + " " + y, {}};
             case kDiv: return {y + " " + x, {}};
@@ -103,13 +103,10 @@ void Scan::Reduce() {
     while (count + 1 < static_cast<int>(operators.size()) && operators[static_cast<std::size_t>(count) + 1].Code != kNone)
         ++count;
     Op(count);  // every operand slot up to the last operator exists
-    std::vector<std::int16_t> levels;
-    for (int k = 1; k <= count; ++k) levels.push_back(operators[static_cast<std::size_t>(k)].Priority);
-    std::sort(levels.begin(), levels.end(), std::greater<>());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-
-    std::string resultType;
-    for (const std::int16_t level : levels) {
+    // Priorities are applied from the highest down, left to right within one priority.
+    while (count > 0) {
+        std::int16_t level = operators[1].Priority;
+        for (int k = 2; k <= count; ++k) level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
         int j = 0;
         while (j + 1 <= count) {
             const int k = j + 1;
@@ -119,29 +116,35 @@ void Scan::Reduce() {
             }
             Operand& left = operands[static_cast<std::size_t>(j)];
             Operand& right = operands[static_cast<std::size_t>(k)];
-            Outcome out = Apply(in, operators[static_cast<std::size_t>(k)].Code, left, right);
-            if (!out.error.empty()) {
-                in.ResultText.assign(out.error);
-                return;  // nothing shaped, nothing assigned
+            const std::int16_t code = operators[static_cast<std::size_t>(k)].Code;
+            if (code == kAdd && (left.Type == kString || right.Type == kString)) {
+                // Text concatenation, the commonest text form, appends in place.
+                left.Type = right.Type = kString;
+                left.Value += right.Value;
+            } else {
+                Outcome out = Apply(in, code, left, right);
+                if (!out.error.empty()) {
+                    in.ResultText.assign(out.error);
+                    return;  // nothing shaped, nothing assigned
+                }
+                left.Value = std::move(out.value);
             }
-            left.Value = std::move(out.value);
-            in.ResultText = left.Value;
-            resultType = left.Type;
             operands.erase(operands.begin() + k);
             operators.erase(operators.begin() + k);
             --count;
         }
     }
-    if (in.ResultText.empty()) {
-        if (!operands[0].Value.empty()) {
-            in.ResultText = operands[0].Value;
-            resultType = operands[0].Type;
-        } else {
-            in.ResultText = "0";
-            resultType = kInteger;
-        }
+    // Every operation leaves its result in the left operand, so the last one (and the
+    // expression's value) ends up in operand 0. An empty result reads as 0.
+    std::string resultType;
+    if (!operands[0].Value.empty()) {
+        in.ResultText = std::move(operands[0].Value);
+        resultType = operands[0].Type;
+    } else {
+        in.ResultText = "0";
+        resultType = kInteger;
     }
-    in.ResultText = CoerceToType(in.ResultText, resultType);
+    CoerceInPlace(in.ResultText, resultType);
     if (in.AssignRow != 0) {
         auto& row = in.VarTable.Row(in.AssignRow);
         if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/Interpreter.h"
+#include "values/Operand.h"
 
 namespace values {
 
@@ -25,32 +26,21 @@ enum class State : int {
     InName = 1000,
 };
 
-// Operator codes: + - * / ^ > < # ~ ? & | are 1 to 12.
-enum OpCode : std::int16_t {
-    kNone = 0, kAdd, kSub, kMul, kDiv, kPow, kGreater, kLess, kEqual, kLike, kDiffer, kAnd, kOr
-};
-
-struct Operand {
-    std::string Value;
-    std::string Type;
-};
-
-struct Operator {
-    std::int16_t Code = kNone;
-    std::int16_t Priority = 0;
-};
-
 // Operand and operator slots 0 to 1000.
 inline constexpr int kMaxSlot = 1000;
 
 struct Scan {
-    Scan(runner::Interpreter& interp, std::string_view expression) : in(interp), text(expression) {}
+    Scan(runner::Interpreter& interp, std::string_view expression)
+        : in(interp), text(expression), operands(interp.Operands), operators(interp.Operators) {
+        operands.clear();
+        operators.clear();
+    }
 
     runner::Interpreter& in;
     std::string_view text;  // trimmed expression followed by one blank
 
-    std::vector<Operand> operands;    // index 0..N (grown on demand)
-    std::vector<Operator> operators;  // index 0..N, slot 0 unused
+    std::vector<Operand>& operands;    // index 0..N (grown on demand)
+    std::vector<Operator>& operators;  // index 0..N, slot 0 unused
     int N = 0;
     State state = State::ExpectFirst;
     std::size_t tokenStart = 0;  // 0-based

@@ -46,4 +46,8 @@ std::string CoerceToType(std::string_view value, std::string_view type) {
     return std::string(value);
 }
 
+void CoerceInPlace(std::string& value, std::string_view type) {
+    if (type == kInteger || type == kFloat) value = CoerceToType(value, type);
+}
+
 }  // namespace values

@@ -58,4 +58,7 @@ std::string_view InferType(std::string_view value);
 // Reshapes a value to a type code: "1" floors, "2" adds ".0" to whole numbers, others keep it.
 std::string CoerceToType(std::string_view value, std::string_view type);
 
+// CoerceToType on a text in place (texts and untyped values are left untouched).
+void CoerceInPlace(std::string& value, std::string_view type);
+
 }  // namespace values

@@ -1,4 +1,6 @@
-// Persistent settings addressed by application, section and key.
+// Persistent settings addressed by application, section and key. The built-ins pass their
+// texts to the platform's per-user store unchanged and report the outcome; a failing store
+// ends the built-in with its preset result.
 #include <array>
 
 #include "builtins/core/Arguments.h"
@@ -9,9 +11,52 @@ namespace {
 
 using text::operator""_cp;
 
-void SaveReg(Call&) {}  // not built yet
-void GetReg(Call&) {}  // not built yet
-void DelReg(Call&) {}  // not built yet
+// Reads the next argument; a required one that is the last of the statement leaves "0" and
+// ends the built-in.
+std::string RequiredArgument(Call& call) {
+    std::string value = TextArgument(call);
+    if (!MoreArguments(call)) {
+        call.in.ResultText = "0";
+        throw Failure{};
+    }
+    return value;
+}
+
+// "SAVEREG,application,section,key,value": "1" once stored.
+void SaveReg(Call& call) {
+    PrepareArguments(call);
+    const std::string app = RequiredArgument(call);
+    const std::string section = RequiredArgument(call);
+    const std::string key = RequiredArgument(call);
+    const std::string value = TextArgument(call);
+    call.in.ResultText = "0";
+    if (!call.in.Host.SaveSetting(app, section, key, value)) throw Failure{};
+    call.in.ResultText = "1";
+}
+
+// "GETREG,application,section,key[,default]": the stored text, or the default, quoted.
+void GetReg(Call& call) {
+    PrepareArguments(call);
+    const std::string app = RequiredArgument(call);
+    const std::string section = RequiredArgument(call);
+    const std::string key = TextArgument(call);
+    const std::string defaultValue = MoreArguments(call) ? TextArgument(call) : std::string();
+    call.in.ResultText = "\"\"";
+    const auto value = call.in.Host.GetSetting(app, section, key, defaultValue);
+    if (!value) throw Failure{};
+    call.in.ResultText = Quoted(*value);
+}
+
+// "DELREG,application,section[,key]": "1" once removed; without a key the whole section goes.
+void DelReg(Call& call) {
+    PrepareArguments(call);
+    const std::string app = RequiredArgument(call);
+    const std::string section = TextArgument(call);
+    const std::string key = MoreArguments(call) ? TextArgument(call) : std::string();
+    call.in.ResultText = "0";
+    if (!call.in.Host.DeleteSetting(app, section, key)) throw Failure{};
+    call.in.ResultText = "1";
+}
 
 constexpr std::array kRows = {
     Builtin{"SAVEREG", "СОХРРЕГ"_cp, SaveReg},
@@ -21,6 +66,8 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const Builtin> SettingsBuiltins() { return kRows; }
+std::span<const Builtin> SettingsBuiltins() {
+    return kRows;
+}
 
 }  // namespace builtins

@@ -1,0 +1,77 @@
+// Form1, the interpreter's window: the input box and its buttons, the output box, the two
+// variable lists and the check box that chooses between them. It shows text and passes on
+// what the user asks for; WindowSession runs it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "console/WindowHistory.h"
+
+class QCheckBox;
+class QListWidget;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace console {
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow();
+
+    // Places the window in the middle of its screen's free area and shows it.
+    void ShowCentered();
+
+    // Queues a printed line for the output box; a CR LF inside it breaks the line.
+    void QueueOutput(const QString& line);
+    // Appends the queued lines to the output box in one go and scrolls to its end.
+    void FlushOutput();
+
+    // Fills both variable lists: Combo1 in the order given, Combo2 sorted alphabetically.
+    void ShowVariables(const QStringList& lines);
+
+    // While a script runs, input and the buttons are disabled; a close of the window waits
+    // for the run to stop and happens when running is switched off.
+    void SetRunning(bool running);
+
+signals:
+    void LineEntered(const QString& line);  // Enter in Inter or a click on Done
+    void RefreshRequested();                // Command1
+    void FileRequested();                   // Command2
+    void ResetRequested();                  // Command4
+    void StopRequested();                   // the window was closed during a run
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void RunInput();
+    void ShowHistoryLine(const std::optional<QString>& line);
+
+    QLineEdit* inter_;
+    QPushButton* done_;
+    QPushButton* command3_;
+    QPushButton* command1_;
+    QPushButton* command4_;
+    QPushButton* command2_;
+    QPlainTextEdit* exits_;
+    QListWidget* combo1_;
+    QListWidget* combo2_;
+    QCheckBox* check1_;
+
+    LineHistory history_;
+    QString pending_;  // queued output lines, joined by line breaks
+    qsizetype pendingLines_ = 0;
+    bool running_ = false;
+    bool closePending_ = false;
+    QPointer<QWidget> focusBefore_;  // given back when a run ends
+};
+
+}  // namespace console

@@ -1,0 +1,49 @@
+// The window and the interpreter behind it: typed lines, script files and the variable lists
+// go from Form1's events to the same runner as orsel-run.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "console/MainWindow.h"
+#include "platform/QtDesktopPlatform.h"
+#include "runner/Interpreter.h"
+#include "runner/Session.h"
+
+namespace console {
+
+// The filter of the file dialog: the language's script files and plain text files.
+inline constexpr const char* kScriptFilter = "Файлы языка Orsel (*.osl);;Текстовые файлы (*.txt)";
+
+class WindowSession {
+public:
+    WindowSession();
+
+    MainWindow& Window() { return form_; }
+    runner::Interpreter& Interpreter() { return in_; }
+
+    // Asks for the script that "File" runs; an empty path is a cancelled dialog. The file
+    // dialog by default.
+    std::function<QString()> ChooseScript;
+
+    // Runs a script file (a UTF-8 path) as "File" does, final drain included, and refreshes
+    // the lists. An unreadable file runs nothing.
+    runner::ScriptOutcome RunFile(const QString& path);
+
+private:
+    // Holds the thread for the interpreter: the window's input is off, the window still
+    // painted, and a stop request honoured.
+    class RunScope;
+
+    void RunTyped(const QString& line);
+    void ChooseAndRunFile();
+    void ResetVariables();
+    void RefreshLists();
+
+    platform::QtDesktopPlatform host_;
+    runner::Interpreter in_{host_};
+    MainWindow form_;
+    int typedLines_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,26 @@
+# Tests of the window (tests/window/): Qt Test programs, one under the offscreen platform and
+# one on a real X server (Xvfb) that leaves a screenshot in screenshots/window.png.
+if(TARGET orsel_window)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+
+  function(orsel_window_test name source)
+    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/window/${source})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
+    target_link_libraries(${name} PRIVATE orsel_window Qt6::Test)
+  endfunction()
+
+  orsel_window_test(orsel-window-tests window_test.cpp)
+  add_test(NAME window.offscreen COMMAND orsel-window-tests)
+  set_tests_properties(window.offscreen PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+
+  orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
+  target_compile_definitions(orsel-window-screenshot PRIVATE
+    ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_test(NAME window.screenshot
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/with-x-server.sh
+                   $<TARGET_FILE:orsel-window-screenshot>)
+  set_tests_properties(window.screenshot PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+endif()

@@ -1,0 +1,81 @@
+// Drives the window as a user would: finds Form1's controls by their names, types into Inter,
+// clicks, and reads what the window shows.
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include "console/WindowSession.h"
+
+namespace window_testing {
+
+class WindowDriver {
+public:
+    console::WindowSession session;
+
+    console::MainWindow& Form() { return session.Window(); }
+
+    template <class T>
+    T* Control(const char* name) {
+        T* control = Form().findChild<T*>(QString::fromLatin1(name));
+        if (!control) qFatal("no control %s", name);
+        return control;
+    }
+    QLineEdit* Inter() { return Control<QLineEdit>("Inter"); }
+    QPlainTextEdit* Exits() { return Control<QPlainTextEdit>("Exits"); }
+    QListWidget* List(const char* name) { return Control<QListWidget>(name); }
+    QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
+    QCheckBox* Check1() { return Control<QCheckBox>("Check1"); }
+
+    // Types text key by key, as a keyboard would (QTest's own typing knows Latin-1 only).
+    void Keys(const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Inter(), &press);
+            QApplication::sendEvent(Inter(), &release);
+        }
+    }
+    // Types a line over whatever the box holds and presses Enter.
+    void Type(const QString& line) {
+        Inter()->selectAll();
+        if (line.isEmpty()) QTest::keyClick(Inter(), Qt::Key_Delete);
+        Keys(line);
+        QTest::keyClick(Inter(), Qt::Key_Return);
+    }
+    void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+    // A click on the box of the check box.
+    void ClickCheck1() {
+        QTest::mouseClick(Check1(), Qt::LeftButton, {}, QPoint(6, Check1()->height() / 2));
+    }
+
+    QStringList Output() {
+        QStringList lines;
+        const QTextDocument* document = Exits()->document();
+        if (document->isEmpty()) return lines;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) lines.append(b.text());
+        return lines;
+    }
+    static QStringList Items(const QListWidget* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items.append(list->item(i)->text());
+        return items;
+    }
+};
+
+// Writes a script file in UTF-8.
+inline void WriteScript(const QString& path, const QString& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write script");
+    file.write(content.toUtf8());
+}
+
+}  // namespace window_testing

@@ -1,0 +1,360 @@
+// The window under the offscreen platform: the controls and their layout, typed lines, the
+// buttons, the variable lists, the history, script files, and stopping a run.
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "WindowDriver.h"
+
+using window_testing::WindowDriver;
+using window_testing::WriteScript;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup() { w_.reset(); }
+
+    void layout_data();
+    void layout();
+    void windowAndControls();
+    void typedLine_data();
+    void typedLine();
+    void listsRefreshed_data();
+    void listsRefreshed();
+    void variableLists();
+    void clearButtons();
+    void history_data();
+    void history();
+    void scriptFile();
+    void scriptFileNotRun_data();
+    void scriptFileNotRun();
+    void manyLines();
+    void stopRun_data();
+    void stopRun();
+    void dialogDuringRun();
+
+private:
+    std::unique_ptr<WindowDriver> w_;
+    QTemporaryDir dir_;
+};
+
+void WindowTest::init() {
+    w_ = std::make_unique<WindowDriver>();
+    w_->Form().ShowCentered();
+    QVERIFY(QTest::qWaitForWindowExposed(&w_->Form()));
+    w_->Form().activateWindow();
+}
+
+void WindowTest::layout_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");  // left, top, width, height
+    QTest::newRow("Inter") << QString() << QRect(120, 120, 4335, 285);
+    QTest::newRow("Done") << ">>" << QRect(4560, 120, 495, 375);
+    QTest::newRow("Command3") << "Очистить" << QRect(5160, 120, 975, 375);
+    QTest::newRow("Command1") << "Обновить" << QRect(6240, 120, 975, 375);
+    QTest::newRow("Command4") << "Очистить var" << QRect(7320, 120, 1335, 375);
+    QTest::newRow("Command2") << "File" << QRect(8880, 120, 495, 375);
+    QTest::newRow("Exits") << QString() << QRect(120, 600, 6015, 4695);
+    QTest::newRow("Combo1") << QString() << QRect(6240, 600, 3135, 4350);
+    QTest::newRow("Combo2") << QString() << QRect(6240, 600, 3135, 4350);
+    QTest::newRow("Check1") << "Сортировать по алфавиту" << QRect(6360, 5040, 3015, 375);
+}
+
+void WindowTest::layout() {
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    auto* control = w_->Control<QWidget>(QTest::currentDataTag());
+    const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    QCOMPARE(control->geometry(), pixels);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), caption);
+}
+
+void WindowTest::windowAndControls() {
+    auto& form = w_->Form();
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Orsel"));
+    QCOMPARE(form.size(), QSize(9570 / 15, 5535 / 15));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+    const QRect available = form.screen()->availableGeometry();
+    QVERIFY((form.geometry().center() - available.center()).manhattanLength() <= 2);
+
+    for (const char* name : {"Inter", "Exits"}) {
+        const QFont font = w_->Control<QWidget>(name)->font();
+        QVERIFY2(QFontInfo(font).fixedPitch(), name);
+        QCOMPARE(font.pointSizeF(), 9.75);
+    }
+    const QFont done = w_->Button("Done")->font();
+    QVERIFY(done.bold());
+    QCOMPARE(done.pointSizeF(), 8.25);
+
+    QPlainTextEdit* exits = w_->Exits();
+    QVERIFY(exits->isReadOnly());
+    QCOMPARE(exits->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(exits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(exits->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(w_->List("Combo1")->isVisible());
+    QVERIFY(!w_->List("Combo2")->isVisible());
+    QVERIFY(!w_->Check1()->isChecked());
+}
+
+void WindowTest::typedLine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QStringList>("output");
+    QTest::newRow("Enter") << "=2+3" << false << QStringList{"5"};
+    QTest::newRow("Done") << "=2+3" << true << QStringList{"5"};
+    QTest::newRow("Cyrillic text") << "=\"привет\"+\"!\"" << false << QStringList{"привет!"};
+    QTest::newRow("outside code page") << "=\"日本\"" << false << QStringList{"??"};
+    QTest::newRow("error line") << "=1/0" << false << QStringList{"! Деление на ноль!"};
+    QTest::newRow("empty") << "" << true << QStringList{};
+}
+
+void WindowTest::typedLine() {
+    QFETCH(QString, line);
+    QFETCH(bool, byButton);
+    QFETCH(QStringList, output);
+    w_->Keys(line);
+    if (byButton)
+        w_->Click("Done");
+    else
+        QTest::keyClick(w_->Inter(), Qt::Key_Return);
+    QCOMPARE(w_->Output(), output);
+    // The line stays in the box, wholly selected, with the focus.
+    QLineEdit* inter = w_->Inter();
+    QCOMPARE(inter->text(), line);
+    QCOMPARE(inter->selectedText(), line);
+    if (!line.isEmpty()) QCOMPARE(inter->selectionStart(), 0);
+    QCOMPARE(w_->Form().focusWidget(), inter);
+}
+
+// A variable that appears behind the window's back shows up once the lists are refreshed.
+void WindowTest::listsRefreshed_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Done with an empty line") << "Done";
+    QTest::newRow("Command1") << "Command1";
+}
+
+void WindowTest::listsRefreshed() {
+    QFETCH(QString, button);
+    runner::RunTypedLine(w_->session.Interpreter(), "z=7", {"-e", 1});
+    QVERIFY(WindowDriver::Items(w_->List("Combo1")).isEmpty());
+    w_->Click(button.toLatin1().constData());
+    QCOMPARE(WindowDriver::Items(w_->List("Combo1")), QStringList{"z = 7 (Integer)"});
+    QCOMPARE(WindowDriver::Items(w_->List("Combo2")), QStringList{"z = 7 (Integer)"});
+    QVERIFY(w_->Output().isEmpty());
+}
+
+void WindowTest::variableLists() {
+    for (const char* line :
+         {"b=2", "A=\"x\"", "c=1.5", "жук=3", "ёж=1", "еда=\"суп\"", "Alpha=0", "m[1..2]"})
+        w_->Type(QString::fromUtf8(line));
+    const QStringList creationOrder = {
+        "b = 2 (Integer)",     "A = x (String)",   "c = 1.5 (Float)",
+        "жук = 3 (Integer)",   "ёж = 1 (Integer)", "еда = суп (String)",
+        "Alpha = 0 (Integer)", "m[1] =  (Null)",   "m[2] =  (Null)",
+    };
+    const QStringList alphabetical = {
+        "A = x (String)",     "Alpha = 0 (Integer)", "b = 2 (Integer)",
+        "c = 1.5 (Float)",    "m[1] =  (Null)",      "m[2] =  (Null)",
+        "еда = суп (String)", "ёж = 1 (Integer)",    "жук = 3 (Integer)",
+    };
+    QListWidget* combo1 = w_->List("Combo1");
+    QListWidget* combo2 = w_->List("Combo2");
+    QCOMPARE(WindowDriver::Items(combo1), creationOrder);
+    QCOMPARE(WindowDriver::Items(combo2), alphabetical);
+
+    // Check1 lays the sorted list over the other one and takes it away again.
+    w_->ClickCheck1();
+    QVERIFY(w_->Check1()->isChecked());
+    QVERIFY(combo2->isVisible());
+    QCOMPARE(combo2->geometry(), combo1->geometry());
+    QCOMPARE(w_->Form().childAt(combo1->geometry().center())->parentWidget(), combo2);
+    w_->ClickCheck1();
+    QVERIFY(!w_->Check1()->isChecked());
+    QVERIFY(!combo2->isVisible());
+}
+
+void WindowTest::clearButtons() {
+    w_->Type("a=1");
+    w_->Type("=a");
+    const QStringList vars = {"a = 1 (Integer)"};
+    QCOMPARE(w_->Output(), QStringList{"1"});
+    QCOMPARE(WindowDriver::Items(w_->List("Combo1")), vars);
+
+    w_->Click("Command3");  // the output only
+    QCOMPARE(w_->Output(), QStringList{});
+    QCOMPARE(WindowDriver::Items(w_->List("Combo1")), vars);
+
+    w_->Type("=a+1");
+    w_->Click("Command4");  // the variables only
+    QCOMPARE(w_->Output(), QStringList{"2"});
+    QVERIFY(WindowDriver::Items(w_->List("Combo1")).isEmpty());
+    QVERIFY(WindowDriver::Items(w_->List("Combo2")).isEmpty());
+    QCOMPARE(w_->session.Interpreter().VarTable.Count(), 0);
+}
+
+void WindowTest::history_data() {
+    // After "=1", "=2", "=3" have been run: what is typed over the box (nothing: the box
+    // still shows "=3"), the arrow keys pressed (U Up, D Down), and the box's text after.
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("up from the line just run") << ""
+                                               << "U"
+                                               << "=2";
+    QTest::newRow("up to the oldest") << ""
+                                      << "UU"
+                                      << "=1";
+    QTest::newRow("up stops at the oldest") << ""
+                                            << "UUUU"
+                                            << "=1";
+    QTest::newRow("down again") << ""
+                                << "UUD"
+                                << "=2";
+    QTest::newRow("down to the newest") << ""
+                                        << "UD"
+                                        << "=3";
+    QTest::newRow("down past the newest") << ""
+                                          << "DD"
+                                          << "";
+    QTest::newRow("up from an edited line") << "=9"
+                                            << "U"
+                                            << "=3";
+    QTest::newRow("down brings the edit back") << "=9"
+                                               << "UUDD"
+                                               << "=9";
+}
+
+void WindowTest::history() {
+    QFETCH(QString, edit);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    for (const char* line : {"=1", "=2", "=3", "=3"}) w_->Type(line);  // repeats count once
+    if (!edit.isEmpty()) w_->Keys(edit);
+    for (const QChar key : keys)
+        QTest::keyClick(w_->Inter(), key == 'U' ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(w_->Inter()->text(), shown);
+    // What the walk brought back runs like a typed line.
+    QTest::keyClick(w_->Inter(), Qt::Key_Return);
+    if (!shown.isEmpty()) QCOMPARE(w_->Output().last(), shown.mid(1));
+}
+
+void WindowTest::scriptFile() {
+    const QString path = dir_.filePath(QStringLiteral("скрипт.osl"));
+    WriteScript(path, "x=1\n=x+1\n:DO,1,2\n=\"круг\"\n.\n");
+    w_->Type("old=5");
+    w_->session.ChooseScript = [path] { return path; };
+    w_->Click("Command2");
+    QCOMPARE(w_->Output(), (QStringList{"2", "круг", "круг", "круг"}));
+    // A script starts with no variables.
+    QCOMPARE(WindowDriver::Items(w_->List("Combo1")), QStringList{"x = 1 (Integer)"});
+    QCOMPARE(WindowDriver::Items(w_->List("Combo2")), QStringList{"x = 1 (Integer)"});
+    QVERIFY(w_->Button("Command2")->isEnabled());
+    QVERIFY(w_->Inter()->isEnabled());
+    // The drain's "." closed the program block: typed statements are no longer evaluated.
+    w_->Type("=7");
+    QCOMPARE(w_->Output().size(), 4);
+}
+
+void WindowTest::scriptFileNotRun_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("dialog cancelled") << QString();
+    QTest::newRow("file missing") << dir_.filePath("missing.osl");
+    QTest::newRow("a directory") << dir_.path();
+}
+
+void WindowTest::scriptFileNotRun() {
+    QFETCH(QString, chosen);
+    w_->Type("keep=1");
+    w_->Type("=keep");
+    w_->session.ChooseScript = [chosen] { return chosen; };
+    w_->Click("Command2");
+    QCOMPARE(w_->Output(), QStringList{"1"});
+    QCOMPARE(WindowDriver::Items(w_->List("Combo1")), QStringList{"keep = 1 (Integer)"});
+    w_->Type("=keep+1");
+    QCOMPARE(w_->Output(), (QStringList{"1", "2"}));
+}
+
+void WindowTest::manyLines() {
+    const QString path = dir_.filePath("many.osl");
+    WriteScript(path, "i=0\n:DO,i<100000\n=i\ni=i+1\n.\n");
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    const QTextDocument* document = w_->Exits()->document();
+    QCOMPARE(document->blockCount(), 100000);
+    QCOMPARE(document->firstBlock().text(), QStringLiteral("0"));
+    QCOMPARE(document->lastBlock().text(), QStringLiteral("99999"));
+    const QScrollBar* bar = w_->Exits()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+// A script that would never end is stopped from inside the run: the timer only fires because
+// the run lets the window handle its events.
+void WindowTest::stopRun_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("byClosing");
+    const QString silent = "x=0\n:DO,1\nx=x+1\n.\n";
+    const QString printing = "x=0\n:DO,1\n=x\nx=x+1\n.\n";
+    QTest::newRow("Esc, silent loop") << silent << false;
+    QTest::newRow("Esc, printing loop") << printing << false;
+    QTest::newRow("closing the window") << printing << true;
+}
+
+void WindowTest::stopRun() {
+    QFETCH(QString, script);
+    QFETCH(bool, byClosing);
+    const QString path = dir_.filePath("endless.osl");
+    WriteScript(path, script);
+    w_->Keys("=\"second\"");
+
+    QStringList enabledDuringRun;
+    QTimer::singleShot(200, &w_->Form(), [&] {
+        for (const char* name :
+             {"Inter", "Done", "Command1", "Command2", "Command3", "Command4", "Check1"})
+            if (w_->Control<QWidget>(name)->isEnabled()) enabledDuringRun.append(name);
+        // No second run starts inside the first.
+        QTest::mouseClick(w_->Button("Done"), Qt::LeftButton);
+        QTest::keyClick(w_->Inter(), Qt::Key_Return);
+        if (byClosing)
+            w_->Form().close();
+        else
+            QTest::keyClick(&w_->Form(), Qt::Key_Escape);
+    });
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Stopped);
+
+    QCOMPARE(enabledDuringRun, QStringList{});
+    const QStringList output = w_->Output();
+    QCOMPARE(output.last(), QStringLiteral("! Выполнение прервано"));
+    QVERIFY(!output.contains("second"));
+    QVERIFY(w_->Button("Done")->isEnabled());
+    QCOMPARE(w_->Form().isVisible(), !byClosing);
+    QVERIFY(WindowDriver::Items(w_->List("Combo1")).first().startsWith("x = "));
+}
+
+// A message box that a script opens takes the user's input while the window's is held back.
+void WindowTest::dialogDuringRun() {
+    const QString path = dir_.filePath("ask.osl");
+    WriteScript(path, "=MSG,\"Дальше?\",\"Orsel\",4\n");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    poll.start(20);
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    QCOMPARE(w_->Output(), QStringList{"7"});
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
