@@ -28,7 +28,15 @@ std::string FromNative(const std::string& utf8) {
 
 PosixPlatform::PosixPlatform() : random_(std::random_device{}()) {}
 
+namespace {
+
+// A NUL inside a path would make the system act on a shorter name: such a path names nothing.
+bool Usable(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+
+}  // namespace
+
 std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
+    if (!Usable(path)) return std::nullopt;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
     if (!f) return std::nullopt;
     struct stat st {};
@@ -47,6 +55,7 @@ std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
 }
 
 bool PosixPlatform::WriteWholeFile(std::string_view path, std::string_view content) {
+    if (!Usable(path)) return false;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
@@ -54,10 +63,12 @@ bool PosixPlatform::WriteWholeFile(std::string_view path, std::string_view conte
 }
 
 std::FILE* PosixPlatform::OpenFile(std::string_view path, const char* mode) {
+    if (!Usable(path)) return nullptr;
     return std::fopen(NativePath(path).c_str(), mode);
 }
 
 bool PosixPlatform::FileExists(std::string_view path) {
+    if (!Usable(path)) return false;
     struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

@@ -76,6 +76,7 @@ struct Interpreter {
     std::array<std::string, kListSlots> ListNames;
     std::array<std::string, kListSlots> ListValues;
     int ListCount = 0;
+    bool ListsWritten = false;  // some slot may be non-empty: the next evaluation empties them
     int AssignRow = 0;
     // The evaluator's operand and operator tables, kept between calls only so that their
     // storage is reused; every evaluation starts them empty.

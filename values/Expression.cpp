@@ -314,8 +314,11 @@ void Scan::LoadVariable(bool applyOverride) {
 }
 
 const std::string& EvalExpression(runner::Interpreter& in, std::string_view expression) {
-    for (auto& slot : in.ListNames) slot.clear();
-    for (auto& slot : in.ListValues) slot.clear();
+    if (in.ListsWritten) {
+        for (auto& slot : in.ListNames) slot.clear();
+        for (auto& slot : in.ListValues) slot.clear();
+        in.ListsWritten = false;
+    }
     in.ListCount = 0;
     in.ResultText.clear();
 

@@ -14,6 +14,7 @@ bool Protected(std::string_view name) { return !name.empty() && name.front() == 
 
 void Scan::Semicolon() {
     auto& lists = in;
+    in.ListsWritten = true;
     switch (state) {
         case State::InString:
             Extend();
@@ -39,6 +40,7 @@ void Scan::Semicolon() {
 }
 
 void Scan::Bang() {
+    in.ListsWritten = true;
     switch (state) {
         case State::InString:
             Extend();

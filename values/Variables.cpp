@@ -27,6 +27,7 @@ int RangeBound(std::string_view text) {
 // Expands a range: each element is the name with the range text replaced by one number.
 int ExpandRange(runner::Interpreter& in, std::string& name, const std::string& inner) {
     const std::string unexpanded = name;
+    in.ListsWritten = true;
     int start = 0, scanPos = 0;
     const std::string lowText = text::ScanToken(inner, start, "..", "..", scanPos);
     start = scanPos;
