@@ -17,7 +17,7 @@ void EvalStatement(Interpreter& in, std::string_view text) {
     statement += ' ';
     const bool echo = statement[0] == '=';
     if (echo) in.EchoRequested = true;
-    const std::string body = echo ? statement.substr(1) : statement;
+    const std::string_view body = echo ? std::string_view(statement).substr(1) : std::string_view(statement);
     in.BuiltinHandled = false;
     builtins::RunBuiltin(in, statement, body);
     if (!in.BuiltinHandled) values::EvalExpression(in, statement);

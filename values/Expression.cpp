@@ -322,8 +322,15 @@ const std::string& EvalExpression(runner::Interpreter& in, std::string_view expr
     in.ListCount = 0;
     in.ResultText.clear();
 
-    std::string text(text::TrimBlanks(expression));
-    text += ' ';
+    // Statements arrive trimmed and followed by one blank already; others are made so.
+    const bool shaped = expression.size() >= 2 && expression.front() != ' ' &&
+                        expression.back() == ' ' && expression[expression.size() - 2] != ' ';
+    std::string reshaped;
+    if (!shaped) {
+        reshaped.assign(text::TrimBlanks(expression));
+        reshaped += ' ';
+    }
+    const std::string_view text = shaped ? expression : std::string_view(reshaped);
     in.AssignRow = 0;
     Scan s(in, text);
     s.Op(0);

@@ -34,6 +34,10 @@ const KeywordIndex& Index() {
 
 void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B) {
     in.BuiltinHandled = true;
+    if (B.find(',') == std::string_view::npos) {  // no comma: no keyword (most expressions)
+        in.BuiltinHandled = false;
+        return;
+    }
     int start = 0;
     const std::string keyword = text::UpperCase(text::ScanToken(B, start, " ", ",", in.ScanPos));
     const auto it = keyword.empty() ? Index().end() : Index().find(keyword);
