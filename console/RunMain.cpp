@@ -142,7 +142,13 @@ int main(int argc, char** argv) {
         if (options.steps.empty()) {
             std::string line;
             int number = 0;
-            while (!host.StopRequested() && std::getline(std::cin, line)) {
+            // At a terminal, a prompt on standard error shows that a line is awaited.
+            const bool interactive = ::isatty(STDIN_FILENO) != 0;
+            auto prompt = [&] {
+                if (interactive) std::fputs("> ", stderr);
+                return true;
+            };
+            while (!host.StopRequested() && prompt() && std::getline(std::cin, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line), {"-", ++number});
             }
