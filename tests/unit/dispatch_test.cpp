@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "ScratchDirectory.h"
 #include "builtins/core/Arguments.h"
 #include "builtins/core/Dispatch.h"
 
@@ -9,7 +10,10 @@ namespace {
 
 using testing_support::Orsel;
 
-TEST(Dispatch, EveryKeywordInBothLanguagesIsABuiltin) {
+// Runs in a scratch directory: the file built-ins act on "0".
+class Keywords : public testing_support::ScratchDirectory {};
+
+TEST_F(Keywords, EveryKeywordInBothLanguagesIsABuiltin) {
     const char* keywords[] = {
         "MSG", "ИНФО", "IN", "ВВОД", "RND", "ЛЮБОЕ", "ROUND", "ОКР", "ABS", "МОД", "SHELL", "ПУСК",
         "IF", "ЕСЛИ", "CASE", "СЛУЧАЙ", "SWITCH", "УСЛ", "EXIT", "ВЫХОД", "END", "КОНЕЦ",
