@@ -1,0 +1,491 @@
+// ACTIVE, KEY and SHELL on a private X server: Xvfb with the openbox window manager, both
+// started here, and windows of orsel-key-recorder that report the keys they receive.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Harness.h"
+
+// Last: Xlib defines macros (None, Success, CurrentTime, Bool) that clash with names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+#ifndef ORSEL_KEY_RECORDER
+#define ORSEL_KEY_RECORDER "orsel-key-recorder"
+#endif
+#ifndef ORSEL_RUN
+#define ORSEL_RUN "orsel-run"
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls until `done` holds; false when it still does not after the limit.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// Starts a program with its standard output on `outFd` (or /dev/null) and its standard error
+// on /dev/null; -1 when it cannot start. Descriptors without FD_CLOEXEC are inherited. The
+// program is killed when the test program ends, also when it crashes.
+pid_t Spawn(const std::vector<std::string>& args, int outFd = -1) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int report[2];  // tells the parent whether exec failed
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(outFd >= 0 ? outFd : null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        const char failed = 1;
+        (void)!write(report[1], &failed, 1);
+        _exit(127);
+    }
+    close(report[1]);
+    char failed = 0;
+    const bool execFailed = pid > 0 && read(report[0], &failed, 1) == 1;
+    close(report[0]);
+    if (execFailed) waitpid(pid, nullptr, 0);
+    return pid > 0 && !execFailed ? pid : -1;
+}
+
+void Stop(pid_t& pid, int signal = SIGTERM) {
+    if (pid <= 0) return;
+    kill(pid, signal);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// Reads lines from a pipe, waiting for each at most the limit.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    std::optional<std::string> Next(std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left <= 0ms) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+            char chunk[4096];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+Display* testDisplay = nullptr;  // the tests' own connection, for looking at the screen
+
+Window ActiveWindow() {
+    const Atom active = XInternAtom(testDisplay, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window window = 0;
+    if (XGetWindowProperty(testDisplay, DefaultRootWindow(testDisplay), active, 0, 1, False,
+                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data && items == 1)
+        window = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return window;
+}
+
+// Whether the window manager lists the window among its clients.
+bool Listed(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(testDisplay, DefaultRootWindow(testDisplay),
+                           XInternAtom(testDisplay, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data) {
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        found = std::find(windows, windows + items, window) != windows + items;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+bool HasProperty(Window window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(testDisplay, window, XInternAtom(testDisplay, name, False), 0, 0, False,
+                       AnyPropertyType, &type, &format, &items, &after, &data);
+    if (data) XFree(data);
+    return type != None;
+}
+
+pid_t xvfb = -1, windowManager = -1;
+std::string managerConfig;
+
+// At exit, after the interpreter's own connection has undone its changes to the keyboard map.
+void StopServer() {
+    Stop(windowManager, SIGKILL);  // it may still be busy with the keyboard map changes
+    if (testDisplay) XCloseDisplay(testDisplay);
+    Stop(xvfb);
+    if (!managerConfig.empty()) std::filesystem::remove(managerConfig);
+}
+
+// Whether the window manager manages a window mapped now. One that is mapped while openbox is
+// still starting may wait unnoticed until the next event arrives; a fresh probe is that event.
+bool ManagerIsRunning() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Window probe =
+            XCreateSimpleWindow(testDisplay, DefaultRootWindow(testDisplay), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(testDisplay, probe);
+        XFlush(testDisplay);
+        const bool managed = WaitFor([&] { return HasProperty(probe, "WM_STATE"); }, 2s);
+        XDestroyWindow(testDisplay, probe);
+        XFlush(testDisplay);
+        if (managed) return true;
+    }
+    return false;
+}
+
+// The X server and the window manager, for the whole test program.
+class XServer : public testing::Environment {
+public:
+    static inline std::string problem = "not started";  // empty once everything is up
+
+    void SetUp() override {
+        std::atexit(StopServer);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                      "-nolisten", "tcp", "-noreset"});
+        close(fds[1]);
+        if (xvfb < 0) {
+            close(fds[0]);
+            problem = "Xvfb cannot be started (is the xvfb package installed?)";
+            return;
+        }
+        LineReader reader(fds[0]);
+        const auto number = reader.Next(20s);
+        close(fds[0]);
+        if (!number || number->empty()) {
+            problem = "Xvfb did not report its display";
+            return;
+        }
+        setenv("DISPLAY", (":" + *number).c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_SESSION_TYPE");
+        testDisplay = XOpenDisplay(nullptr);
+        if (!testDisplay) {
+            problem = "cannot connect to Xvfb";
+            return;
+        }
+
+        // No key bindings of the window manager, so that every combination reaches the windows.
+        managerConfig = (std::filesystem::temp_directory_path() /
+                         ("orsel-openbox-" + std::to_string(getpid()) + ".xml"))
+                            .string();
+        std::ofstream(managerConfig) << "<?xml version=\"1.0\"?>\n"
+                                        "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                        "  <focus><focusNew>yes</focusNew></focus>\n"
+                                        "  <keyboard></keyboard><mouse></mouse>\n"
+                                        "</openbox_config>\n";
+        windowManager = Spawn({"openbox", "--sm-disable", "--config-file", managerConfig});
+        if (windowManager < 0) {
+            problem = "openbox cannot be started (is the openbox package installed?)";
+            return;
+        }
+        if (!WaitFor([] {
+                return HasProperty(DefaultRootWindow(testDisplay), "_NET_SUPPORTING_WM_CHECK");
+            }) ||
+            !ManagerIsRunning()) {
+            problem = "openbox did not take the screen";
+            return;
+        }
+        problem.clear();
+    }
+};
+
+struct Press {
+    std::string combo;  // "ctrl+c", "shift+A", "Return"
+    std::string text;   // the character, UTF-8
+};
+
+// The characters typed by presses without Ctrl and Alt.
+std::string Typed(const std::vector<Press>& presses) {
+    std::string out;
+    for (const auto& p : presses)
+        if (p.combo.find("ctrl+") == std::string::npos && p.combo.find("alt+") == std::string::npos)
+            out += p.text;
+    return out;
+}
+
+std::vector<std::string> Combos(const std::vector<Press>& presses) {
+    std::vector<std::string> out;
+    for (const auto& p : presses) out.push_back(p.combo);
+    return out;
+}
+
+// A window that records the keys it receives; the window manager lists it once constructed.
+class Recorder {
+public:
+    explicit Recorder(const std::string& title) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        pid_ = Spawn({ORSEL_KEY_RECORDER, title}, fds[1]);
+        close(fds[1]);
+        fd_ = fds[0];
+        reader_ = std::make_unique<LineReader>(fd_);
+        const auto ready = reader_->Next(20s);
+        if (!ready || ready->rfind("ready ", 0) != 0) return;
+        window_ = std::strtoul(ready->c_str() + 6, nullptr, 16);
+        if (!WaitFor([&] { return Listed(window_); })) window_ = 0;
+    }
+    ~Recorder() {
+        Stop(pid_);
+        if (fd_ >= 0) close(fd_);
+    }
+
+    bool Ready() const { return window_ != 0; }
+    Window Id() const { return window_; }
+    pid_t Pid() const { return pid_; }
+
+    // The key presses received before the first one with the combination `sentinel`.
+    std::vector<Press> PressesUntil(const std::string& sentinel) {
+        std::vector<Press> presses;
+        while (const auto line = reader_->Next()) {
+            const auto tab = line->find('\t');
+            Press p{line->substr(0, tab), tab == std::string::npos ? "" : line->substr(tab + 1)};
+            if (p.combo == sentinel) return presses;
+            presses.push_back(p);
+        }
+        ADD_FAILURE() << "the sentinel " << sentinel << " did not arrive";
+        return presses;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::unique_ptr<LineReader> reader_;
+    Window window_ = 0;
+};
+
+class X11 : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!XServer::problem.empty()) GTEST_SKIP() << XServer::problem;
+    }
+
+    // Activates the recorder through ACTIVE and waits until the window manager made it the
+    // active window.
+    void Focus(const Recorder& r) {
+        ASSERT_TRUE(r.Ready());
+        ASSERT_TRUE(o.host.ActivateWindowByProcess(r.Pid(), false));
+        ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == r.Id(); }));
+    }
+
+    // Sends keys in the notation and collects what the recorder got, up to a final F12.
+    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
+        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
+        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
+        return r.PressesUntil("F12");
+    }
+
+    testing_support::Orsel o;
+};
+
+TEST_F(X11, KeyTypesTextIncludingCyrillic) {
+    Recorder r("Orsel keys");
+    Focus(r);
+    EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё\""), "1");
+    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+    EXPECT_EQ(Typed(r.PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё");
+
+    // Every Russian letter: more distinct characters than the keyboard has spare keys for.
+    const std::string pangram = "съешь же ещё этих мягких французских булок, да выпей же чаю";
+    EXPECT_EQ(Typed(Send(r, pangram)), pangram);
+}
+
+struct ComboCase {
+    std::string keys;
+    std::vector<std::string> combos;
+};
+
+TEST_F(X11, KeyPressesCombinationsAndNamedKeys) {
+    Recorder r("Orsel combinations");
+    Focus(r);
+    const std::vector<ComboCase> cases = {
+        {"^a", {"ctrl+a"}},
+        {"%b", {"alt+b"}},
+        {"+c", {"shift+C"}},
+        {"^+d", {"ctrl+shift+D"}},
+        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
+        {"a~b", {"a", "Return", "b"}},
+        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
+        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
+         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
+        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
+        {"{F1}{F5}^{F5}%{F10}", {"F1", "F5", "ctrl+F5", "alt+F10"}},
+        {"^(ac)", {"ctrl+a", "ctrl+c"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Combos(Send(r, c.keys)), c.combos) << c.keys;
+    EXPECT_EQ(Typed(Send(r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+}
+
+TEST_F(X11, MalformedKeysSendNothing) {
+    Recorder r("Orsel malformed");
+    Focus(r);
+    EXPECT_EQ(o.Eval("=KEY,\"ab'{'NOPE'}'\""), "0");
+    EXPECT_EQ(o.Eval("=KEY,\"ab')'\""), "0");
+    EXPECT_EQ(o.Eval("=KEY,\"ab+\""), "0");
+    EXPECT_EQ(o.Eval("=KEY,\"z\""), "1");
+    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+    EXPECT_EQ(Typed(r.PressesUntil("F12")), "z");
+}
+
+TEST_F(X11, ActiveTakesAnExactTitleBeforeABeginning) {
+    // The window whose title merely begins with the text is the older one, listed first.
+    Recorder draft("Записи - черновик"), notes("Записи"), other("Другое окно");
+    ASSERT_TRUE(notes.Ready() && draft.Ready() && other.Ready());
+    // The pair is stacked one way, then the other, with the focus elsewhere each time.
+    for (const Recorder* first : {&notes, &draft}) {
+        Focus(*first);
+        Focus(other);
+        EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
+        EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == notes.Id(); }));
+    }
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == draft.Id(); }));
+    EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == other.Id(); }));
+
+    EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");  // only the beginning of a title counts
+    EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");    // titles are compared exactly
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
+    EXPECT_EQ(ActiveWindow(), other.Id());
+}
+
+TEST_F(X11, ActiveFindsTheWindowOfAProcess) {
+    Recorder first("Первое"), second("Второе");
+    ASSERT_TRUE(first.Ready() && second.Ready());
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first.Pid())), "1");
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == first.Id(); }));
+    EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second.Pid()) + "\",1"), "1");
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == second.Id(); }));
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // a process without windows
+}
+
+// SHELL starts the program itself (no shell in between), so its process id is the one its
+// window carries, and ACTIVE finds the window by it.
+TEST_F(X11, ShellStartsAProgramThatActiveFindsByItsId) {
+    o.Eval("p=(SHELL,\"'\"'" ORSEL_KEY_RECORDER "'\"' Запущено /dev/null\")");
+    const std::string pid = o.Var("p");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(pid.find_first_not_of("0123456789"), std::string::npos) << pid;
+    EXPECT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE," + pid) == "1"; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return ActiveWindow() != 0 && o.Eval("=ACTIVE,\"Запущено\"") == "1"; }));
+    const pid_t child = static_cast<pid_t>(std::stol(pid));
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+}
+
+// Without an X display ACTIVE and KEY leave 0; in a Wayland session the first of them says
+// once why.
+TEST(WithoutX11, ActiveAndKeyLeaveZero) {
+    struct Case {
+        std::vector<std::string> extraEnvironment;
+        int notices;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"WAYLAND_DISPLAY=orsel-test-wayland"}, 1},
+                          Case{{"XDG_SESSION_TYPE=wayland"}, 1}}) {
+        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        env.insert(env.end(), c.extraEnvironment.begin(), c.extraEnvironment.end());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const auto dir = std::filesystem::temp_directory_path();
+        const std::string out = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".out")).string();
+        const std::string err = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".err")).string();
+        std::vector<std::string> args = {ORSEL_RUN,      "-e", "=ACTIVE,\"Editor\"", "-e",
+                                         "=KEY,\"abc\"", "-e", "=ACTIVE,1"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        auto slurp = [](const std::string& path) {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(slurp(out), "0\n0\n0\n");
+        const std::string errors = slurp(err);
+        int notices = 0;
+        for (auto p = errors.find("need X11"); p != std::string::npos;
+             p = errors.find("need X11", p + 1))
+            ++notices;
+        EXPECT_EQ(notices, c.notices) << errors;
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new XServer);
+    return RUN_ALL_TESTS();
+}
