@@ -14,6 +14,10 @@ std::string ProtectLiterals(std::string_view line);
 // delimit string values (a protected quote survives as a visible one).
 std::string RenderOutput(std::string_view text);
 
+// RenderOutput without removing the double quotes: the plain characters a script meant, for
+// texts handed to another program (dialogs, command lines, window titles, keystrokes).
+std::string RestoreLiterals(std::string_view text);
+
 // True for an error result: after leading blanks, the first word is exactly "!".
 bool IsErrorResult(std::string_view result);
 

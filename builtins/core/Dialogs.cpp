@@ -5,6 +5,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 #include "values/VarTable.h"
@@ -15,25 +16,11 @@ namespace {
 using text::operator""_cp;
 
 // A text handed to the desktop (a dialog's texts, a command line, a window title, keystrokes)
-// as the script wrote it: the protected forms of '(' ')' '{' '}' '"' '=' '$' become the plain
-// characters again, as in printed output. Without this a script could not pass a bracket or a
-// double quote to another program at all, since plain ones are syntax in a line.
-std::string Restored(std::string value) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kForms = {{
-        {"'<'", "("},
-        {"'>'", ")"},
-        {"'<<'", "{"},
-        {"'>>'", "}"},
-        {"'<>'", "\""},
-        {"'#'", "="},
-        {"'&'", "$"},
-    }};
-    for (const auto& [form, plain] : kForms) text::ReplaceAllInPlace(value, form, plain);
-    return value;
-}
-
+// as the script meant it: the protected forms become plain characters again, as in printed
+// output. Without this a script could not pass a bracket or a double quote to another program
+// at all, since plain ones are syntax in a line.
 std::string DesktopText(Call& call) {
-    return Restored(TextArgument(call));
+    return text::RestoreLiterals(TextArgument(call));
 }
 
 // "MSG,prompt[,title[,style]]": the number of the button pressed.

@@ -81,6 +81,8 @@ TEST(Literals, ProtectAndRender) {
     EXPECT_EQ(text::RenderOutput(text::ProtectLiterals("'{''}''='")), "{}=");
     EXPECT_EQ(text::RenderOutput("'<'"), "(");  // a script's own '<' looks protected
     EXPECT_EQ(text::RenderOutput(""), "");
+    // For other programs the quotes stay: only the protected forms turn back.
+    EXPECT_EQ(text::RestoreLiterals(text::ProtectLiterals("\"'{'ENTER'}''('\"")), "\"{ENTER}(\"");
 }
 
 TEST(Literals, ErrorResults) {
