@@ -14,6 +14,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -85,6 +87,27 @@ protected:
     static bool IsOwnerWritable(const std::string& path) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+    }
+
+    // What a path is expected to hold after a case: its bytes, or one of these marks.
+    static constexpr const char* kAbsent = "<absent>";
+    static constexpr const char* kDirectory = "<directory>";
+
+    // Lays out the files of a case and makes the named ones read-only.
+    static void Lay(const std::vector<std::pair<std::string, std::string>>& files,
+                    const std::vector<std::string>& readOnly) {
+        for (const auto& [path, bytes] : files) Make(path, bytes);
+        for (const auto& path : readOnly) MakeReadOnly(path);
+    }
+    static void ExpectAfterwards(const std::vector<std::pair<std::string, std::string>>& afterwards) {
+        for (const auto& [path, expected] : afterwards) {
+            if (expected == kAbsent)
+                EXPECT_FALSE(Exists(path)) << path;
+            else if (expected == kDirectory)
+                EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
+            else
+                EXPECT_EQ(Content(path), expected) << path;
+        }
     }
 
 private:

@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::Orsel;
 
-constexpr const char* kAbsent = "<absent>";
+constexpr const char* kAbsent = testing_support::ScratchDirectory::kAbsent;
 
 struct DataFileCase {
     std::string name;
@@ -33,19 +33,13 @@ std::string CaseName(const ::testing::TestParamInfo<DataFileCase>& test) {
 
 TEST_P(DataFileCases, Run) {
     const DataFileCase& c = GetParam();
-    for (const auto& [path, bytes] : c.files) Make(path, bytes);
-    for (const auto& path : c.readOnly) MakeReadOnly(path);
+    Lay(c.files, c.readOnly);
     {
-        Orsel o;
+        Orsel o;  // destroyed before the files are looked at: the data file is closed
         for (auto line : c.lines) o.Type({line});
         EXPECT_EQ(o.Printed(), c.printed);
     }
-    for (const auto& [path, expected] : c.afterwards) {
-        if (expected == kAbsent)
-            EXPECT_FALSE(Exists(path)) << path;
-        else
-            EXPECT_EQ(Content(path), expected) << path;
-    }
+    ExpectAfterwards(c.afterwards);
 }
 
 const std::vector<DataFileCase> kWritingCases = {

@@ -14,8 +14,8 @@ namespace {
 
 using testing_support::Orsel;
 
-constexpr const char* kAbsent = "<absent>";
-constexpr const char* kDirectory = "<directory>";
+constexpr const char* kAbsent = testing_support::ScratchDirectory::kAbsent;
+constexpr const char* kDirectory = testing_support::ScratchDirectory::kDirectory;
 
 struct FileSystemCase {
     std::string name;
@@ -36,19 +36,11 @@ std::string CaseName(const ::testing::TestParamInfo<FileSystemCase>& test) {
 
 TEST_P(FileSystemCases, Run) {
     const FileSystemCase& c = GetParam();
-    for (const auto& [path, bytes] : c.files) Make(path, bytes);
-    for (const auto& path : c.readOnly) MakeReadOnly(path);
+    Lay(c.files, c.readOnly);
     Orsel o;
     for (auto line : c.lines) o.Type({line});
     EXPECT_EQ(o.Printed(), c.printed);
-    for (const auto& [path, expected] : c.afterwards) {
-        if (expected == kAbsent)
-            EXPECT_FALSE(Exists(path)) << path;
-        else if (expected == kDirectory)
-            EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
-        else
-            EXPECT_EQ(Content(path), expected) << path;
-    }
+    ExpectAfterwards(c.afterwards);
 }
 
 const std::vector<FileSystemCase> kDirectoryCases = {
