@@ -43,6 +43,10 @@ private:
     std::optional<std::string> old_;
 };
 
+// What a path is expected to hold after a case: its bytes, or one of these marks.
+inline constexpr const char* kAbsent = "<absent>";
+inline constexpr const char* kDirectory = "<directory>";
+
 class ScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,10 +92,6 @@ protected:
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
     }
-
-    // What a path is expected to hold after a case: its bytes, or one of these marks.
-    static constexpr const char* kAbsent = "<absent>";
-    static constexpr const char* kDirectory = "<directory>";
 
     // Lays out the files of a case and makes the named ones read-only.
     static void Lay(const std::vector<std::pair<std::string, std::string>>& files,

@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::Orsel;
 
-constexpr const char* kAbsent = testing_support::ScratchDirectory::kAbsent;
+using testing_support::kAbsent;
 
 struct DataFileCase {
     std::string name;

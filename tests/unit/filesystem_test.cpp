@@ -14,8 +14,8 @@ namespace {
 
 using testing_support::Orsel;
 
-constexpr const char* kAbsent = testing_support::ScratchDirectory::kAbsent;
-constexpr const char* kDirectory = testing_support::ScratchDirectory::kDirectory;
+using testing_support::kAbsent;
+using testing_support::kDirectory;
 
 struct FileSystemCase {
     std::string name;
