@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     for (const auto& step : options.steps) {
         if (step.isLine) continue;
         if (!host.ReadWholeFile(FromCommandLine(step.text))) {
-            std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno) << "\n";
+            std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno)
+                      << "\n";
             return 1;
         }
     }
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
             };
             while (!host.StopRequested() && prompt() && std::getline(std::cin, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
-                runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line), {"-", ++number});
+                runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line),
+                                     {"-", ++number});
             }
         }
         if (host.StopRequested()) {

@@ -14,26 +14,39 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int) {
+    interrupted = 1;
+}
 
 // The first button of each button set of the message-box style.
 int FirstButton(int style) {
     switch (style & 7) {
-        case 2: return platform::kAbort;
-        case 3: case 4: return platform::kYes;
-        case 5: return platform::kRetry;
-        default: return platform::kOk;
+        case 2:
+            return platform::kAbort;
+        case 3:
+        case 4:
+            return platform::kYes;
+        case 5:
+            return platform::kRetry;
+        default:
+            return platform::kOk;
     }
 }
 
 const char* ButtonChoices(int style) {
     switch (style & 7) {
-        case 1: return "1 OK, 2 Cancel";
-        case 2: return "3 Abort, 4 Retry, 5 Ignore";
-        case 3: return "6 Yes, 7 No, 2 Cancel";
-        case 4: return "6 Yes, 7 No";
-        case 5: return "4 Retry, 2 Cancel";
-        default: return "1 OK";
+        case 1:
+            return "1 OK, 2 Cancel";
+        case 2:
+            return "3 Abort, 4 Retry, 5 Ignore";
+        case 3:
+            return "6 Yes, 7 No, 2 Cancel";
+        case 4:
+            return "6 Yes, 7 No";
+        case 5:
+            return "4 Retry, 2 Cancel";
+        default:
+            return "1 OK";
     }
 }
 
@@ -55,21 +68,26 @@ void TerminalPlatform::CatchInterrupt() {
 
 void TerminalPlatform::Print(std::string_view line) {
     std::string out = text::Cp1251ToUtf8(line);
-    for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p)) out.erase(p, 1);
+    for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p))
+        out.erase(p, 1);
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void TerminalPlatform::ReportError(const platform::Origin& where, std::string_view message) {
     std::fflush(stdout);
-    std::string place = where.File.empty() ? "orsel-run" : where.File + ":" + std::to_string(where.Line);
+    std::string place =
+        where.File.empty() ? "orsel-run" : where.File + ":" + std::to_string(where.Line);
     std::string out = place + ": " + text::Cp1251ToUtf8(message) + "\n";
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
-bool TerminalPlatform::StopRequested() { return interrupted != 0; }
+bool TerminalPlatform::StopRequested() {
+    return interrupted != 0;
+}
 
-std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::string_view title, int style) {
+std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::string_view title,
+                                                int style) {
     if (!answers_.empty()) {
         const std::string answer = answers_.front();
         answers_.pop_front();
@@ -92,7 +110,8 @@ std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::st
     }
 }
 
-std::optional<std::string> TerminalPlatform::InputBox(std::string_view prompt, std::string_view title,
+std::optional<std::string> TerminalPlatform::InputBox(std::string_view prompt,
+                                                      std::string_view title,
                                                       std::string_view defaultAnswer) {
     if (!answers_.empty()) {
         std::string answer = answers_.front();

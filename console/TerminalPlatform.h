@@ -20,7 +20,8 @@ public:
     void Print(std::string_view line) override;
     void ReportError(const platform::Origin& where, std::string_view message) override;
     bool StopRequested() override;
-    std::optional<int> MessageBox(std::string_view prompt, std::string_view title, int style) override;
+    std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
+                                  int style) override;
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultAnswer) override;
 

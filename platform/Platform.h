@@ -24,7 +24,14 @@ struct Origin {
 };
 
 // The message-box style codes and button numbers scripts rely on.
-enum class Buttons { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Buttons {
+    Ok = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 enum Button { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 
 // A file-system entry as *DIR and ATTR see it.
@@ -34,7 +41,14 @@ struct DirEntry {
 };
 
 // Attribute bits of ATTR, +ATTR and *DIR.
-enum Attribute { kReadOnly = 1, kHidden = 2, kSystem = 4, kVolume = 8, kDirectory = 16, kArchive = 32 };
+enum Attribute {
+    kReadOnly = 1,
+    kHidden = 2,
+    kSystem = 4,
+    kVolume = 8,
+    kDirectory = 16,
+    kArchive = 32
+};
 
 class Platform {
 public:
@@ -52,14 +66,16 @@ public:
     // --- Dialogs -------------------------------------------------------------------------
     // A modal message box; returns the number of the button pressed (1 OK ... 7 No), or
     // nothing when the box could not be shown.
-    virtual std::optional<int> MessageBox(std::string_view prompt, std::string_view title, int style) = 0;
+    virtual std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
+                                          int style) = 0;
     // A modal input box; returns the edited text, the empty text on Cancel, nothing on failure.
     virtual std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                                 std::string_view defaultAnswer) = 0;
 
     // --- Programs, windows, keystrokes ----------------------------------------------------
     // Starts a program without waiting; returns its process id, nothing when it cannot start.
-    virtual std::optional<std::int64_t> StartProgram(std::string_view commandLine, int windowStyle) = 0;
+    virtual std::optional<std::int64_t> StartProgram(std::string_view commandLine,
+                                                     int windowStyle) = 0;
     virtual bool ActivateWindowByTitle(std::string_view title, bool wait) = 0;
     virtual bool ActivateWindowByProcess(std::int64_t pid, bool wait) = 0;
     // Sends keystrokes in the language's keystroke notation to the focused window.
@@ -83,7 +99,8 @@ public:
     virtual bool RemoveDirectory(std::string_view path) = 0;
     // Entries matching a pattern whose last component may hold "*" and "?", filtered by the
     // attribute mask of *DIR; nothing when the folder cannot be searched.
-    virtual std::optional<std::vector<std::string>> ListDirectory(std::string_view pattern, int attributes) = 0;
+    virtual std::optional<std::vector<std::string>> ListDirectory(std::string_view pattern,
+                                                                  int attributes) = 0;
     // Renames; fails (and overwrites nothing) when the new path exists.
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
     // Copies, overwriting an existing destination.
@@ -107,9 +124,11 @@ public:
     virtual bool SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                              std::string_view value) = 0;
     virtual std::optional<std::string> GetSetting(std::string_view app, std::string_view section,
-                                                  std::string_view key, std::string_view defaultValue) = 0;
+                                                  std::string_view key,
+                                                  std::string_view defaultValue) = 0;
     // An empty key deletes the whole section.
-    virtual bool DeleteSetting(std::string_view app, std::string_view section, std::string_view key) = 0;
+    virtual bool DeleteSetting(std::string_view app, std::string_view section,
+                               std::string_view key) = 0;
     // The default key of the cipher built-ins, from the interpreter's own configuration.
     virtual std::string CipherDefaultKey() = 0;
 };

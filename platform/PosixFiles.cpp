@@ -1,9 +1,9 @@
 // Whole files, streams and the program's own folders.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <sys/stat.h>
 
 #include "platform/PosixPlatform.h"
 #include "text/CodePage.h"
@@ -31,7 +31,9 @@ PosixPlatform::PosixPlatform() : random_(std::random_device{}()) {}
 namespace {
 
 // A NUL inside a path would make the system act on a shorter name: such a path names nothing.
-bool Usable(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+bool Usable(std::string_view path) {
+    return path.find('\0') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -91,6 +93,8 @@ std::string PosixPlatform::CurrentDirectory() {
     return FromNative(dir);
 }
 
-double PosixPlatform::Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+double PosixPlatform::Random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
 
 }  // namespace platform

@@ -20,11 +20,13 @@ public:
 
     // Output and dialogs have no Linux default: a front end provides them.
     void Print(std::string_view line) override = 0;
-    std::optional<int> MessageBox(std::string_view prompt, std::string_view title, int style) override = 0;
+    std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
+                                  int style) override = 0;
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultAnswer) override = 0;
 
-    std::optional<std::int64_t> StartProgram(std::string_view commandLine, int windowStyle) override;
+    std::optional<std::int64_t> StartProgram(std::string_view commandLine,
+                                             int windowStyle) override;
     bool ActivateWindowByTitle(std::string_view title, bool wait) override;
     bool ActivateWindowByProcess(std::int64_t pid, bool wait) override;
     bool SendKeys(std::string_view keys, bool wait) override;
@@ -38,7 +40,8 @@ public:
 
     bool MakeDirectory(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;
-    std::optional<std::vector<std::string>> ListDirectory(std::string_view pattern, int attributes) override;
+    std::optional<std::vector<std::string>> ListDirectory(std::string_view pattern,
+                                                          int attributes) override;
     bool Rename(std::string_view from, std::string_view to) override;
     bool CopyFile(std::string_view from, std::string_view to) override;
     bool DeleteFiles(std::string_view pattern) override;
@@ -54,8 +57,10 @@ public:
     bool SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                      std::string_view value) override;
     std::optional<std::string> GetSetting(std::string_view app, std::string_view section,
-                                          std::string_view key, std::string_view defaultValue) override;
-    bool DeleteSetting(std::string_view app, std::string_view section, std::string_view key) override;
+                                          std::string_view key,
+                                          std::string_view defaultValue) override;
+    bool DeleteSetting(std::string_view app, std::string_view section,
+                       std::string_view key) override;
     std::string CipherDefaultKey() override;
 
 private:

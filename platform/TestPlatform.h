@@ -12,22 +12,27 @@ namespace platform {
 
 class TestPlatform : public PosixPlatform {
 public:
-    std::vector<std::string> Output;          // printed lines, rendered, code page 1251
-    std::vector<std::string> Errors;          // "FILE:LINE: message"
-    std::deque<int> ButtonAnswers;            // MSG answers; empty: the first button
-    std::deque<std::string> TextAnswers;      // IN answers; empty: the default answer
-    std::vector<std::string> Prompts;         // prompts shown by MSG and IN
-    std::deque<double> Draws;                 // Random() results; empty: real draws
+    std::vector<std::string> Output;      // printed lines, rendered, code page 1251
+    std::vector<std::string> Errors;      // "FILE:LINE: message"
+    std::deque<int> ButtonAnswers;        // MSG answers; empty: the first button
+    std::deque<std::string> TextAnswers;  // IN answers; empty: the default answer
+    std::vector<std::string> Prompts;     // prompts shown by MSG and IN
+    std::deque<double> Draws;             // Random() results; empty: real draws
     bool Stop = false;
 
     void Print(std::string_view line) override { Output.emplace_back(line); }
     void ReportError(const Origin& where, std::string_view message) override {
-        Errors.push_back(where.File + ":" + std::to_string(where.Line) + ": " + std::string(message));
+        Errors.push_back(where.File + ":" + std::to_string(where.Line) + ": " +
+                         std::string(message));
     }
     bool StopRequested() override { return Stop; }
     std::optional<int> MessageBox(std::string_view prompt, std::string_view, int style) override {
         Prompts.emplace_back(prompt);
-        if (ButtonAnswers.empty()) return (style & 7) == 2 ? 3 : (style & 7) >= 3 && (style & 7) <= 4 ? 6 : (style & 7) == 5 ? 4 : 1;
+        if (ButtonAnswers.empty())
+            return (style & 7) == 2                       ? 3
+                   : (style & 7) >= 3 && (style & 7) <= 4 ? 6
+                   : (style & 7) == 5                     ? 4
+                                                          : 1;
         const int answer = ButtonAnswers.front();
         ButtonAnswers.pop_front();
         return answer;

@@ -17,7 +17,9 @@ namespace {
 
 using text::operator""_cp;
 
-bool IsTrue(std::string_view result) { return values::TextToNumber(result) >= 1; }
+bool IsTrue(std::string_view result) {
+    return values::TextToNumber(result) >= 1;
+}
 
 // The first argument, evaluated.
 std::string FirstArgument(Interpreter& in, const std::string& text) {
@@ -56,7 +58,9 @@ void Go(Interpreter& in, std::string& text, int) {
             continue;
         }
         const double line = values::TextToNumber(record.Line);
-        in.ProgramCounter = line < 0 ? 0 : line > in.LineCount ? in.LineCount : static_cast<int>(line);
+        in.ProgramCounter = line < 0              ? 0
+                            : line > in.LineCount ? in.LineCount
+                                                  : static_cast<int>(line);
         in.PendingLabel.clear();
     }
     if (matched && !awaited) return;
@@ -184,12 +188,17 @@ void Loop(Interpreter& in, std::string& text, int index, bool until) {
             endLoop();
     }
     if (fresh)
-        OpenBlock(in, index,
-                  {std::string(kLoopRunning), values::NumberToText(in.ProgramCounter - 1), limit, "0"});
+        OpenBlock(
+            in, index,
+            {std::string(kLoopRunning), values::NumberToText(in.ProgramCounter - 1), limit, "0"});
 }
 
-void Do(Interpreter& in, std::string& text, int index) { Loop(in, text, index, false); }
-void DoUntil(Interpreter& in, std::string& text, int index) { Loop(in, text, index, true); }
+void Do(Interpreter& in, std::string& text, int index) {
+    Loop(in, text, index, false);
+}
+void DoUntil(Interpreter& in, std::string& text, int index) {
+    Loop(in, text, index, true);
+}
 
 struct ControlKeyword {
     std::string_view English;

@@ -10,7 +10,9 @@ int FirstFreeBlock(const Interpreter& in) {
     return kBlockRecords;
 }
 
-void ResetVariables(Interpreter& in) { in.VarTable.Reset(); }
+void ResetVariables(Interpreter& in) {
+    in.VarTable.Reset();
+}
 
 void PrintOut(Interpreter& in, std::string& text) {
     text = text::RenderOutput(text);

@@ -55,8 +55,8 @@ struct Interpreter {
     platform::Platform& Host;
 
     // Registers.
-    int ScanPos = 0;          // position register of ScanToken; argument cursor
-    std::string ResultText;   // result of the last statement, expression or built-in
+    int ScanPos = 0;         // position register of ScanToken; argument cursor
+    std::string ResultText;  // result of the last statement, expression or built-in
     bool EchoRequested = false;
     bool BuiltinHandled = false;
 

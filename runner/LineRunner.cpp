@@ -67,7 +67,9 @@ char FirstNonBlank(std::string_view line) {
 void EndBlock(Interpreter& in, BlockRecord& block) {
     if (block.State == kLoopRunning) {
         const double target = values::TextToNumber(block.StartLine);
-        in.ProgramCounter = target < 0 ? 0 : target > in.LineCount ? in.LineCount : static_cast<int>(target);
+        in.ProgramCounter = target < 0              ? 0
+                            : target > in.LineCount ? in.LineCount
+                                                    : static_cast<int>(target);
         return;
     }
     if (!block.State.empty()) block.Clear();

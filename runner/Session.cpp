@@ -32,7 +32,8 @@ void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin
     FillMissingTypes(in);
 }
 
-ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path, const std::string& displayName) {
+ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
+                            const std::string& displayName) {
     const auto bytes = in.Host.ReadWholeFile(path);
     if (!bytes) return ScriptOutcome::Unreadable;
     const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, *bytes));
@@ -85,8 +86,8 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
     lines.reserve(static_cast<std::size_t>(rows));
     for (int row = 1; row <= rows; ++row) {
         const auto& cells = in.VarTable.Row(row);
-        const std::string_view suffix = cells.Type == values::kInteger ? " (Integer)"
-                                        : cells.Type == values::kFloat ? " (Float)"
+        const std::string_view suffix = cells.Type == values::kInteger  ? " (Integer)"
+                                        : cells.Type == values::kFloat  ? " (Float)"
                                         : cells.Type == values::kString ? " (String)"
                                                                         : " (Null)";
         std::string line = cells.Name;

@@ -17,7 +17,8 @@ void EvalStatement(Interpreter& in, std::string_view text) {
     statement += ' ';
     const bool echo = statement[0] == '=';
     if (echo) in.EchoRequested = true;
-    const std::string_view body = echo ? std::string_view(statement).substr(1) : std::string_view(statement);
+    const std::string_view body =
+        echo ? std::string_view(statement).substr(1) : std::string_view(statement);
     in.BuiltinHandled = false;
     builtins::RunBuiltin(in, statement, body);
     if (!in.BuiltinHandled) values::EvalExpression(in, statement);
@@ -81,6 +82,8 @@ std::string EvalNested(Interpreter& in, std::string& text) {
     return result;
 }
 
-void RunStatement(Interpreter& in, std::string& text) { EvalNestedInto(in, text, nullptr); }
+void RunStatement(Interpreter& in, std::string& text) {
+    EvalNestedInto(in, text, nullptr);
+}
 
 }  // namespace runner

@@ -68,8 +68,12 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     return out;
 }
 
-char ToUpper(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
-char ToLower(char c) { return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]); }
+char ToUpper(char c) {
+    return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]);
+}
+char ToLower(char c) {
+    return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
+}
 
 std::string UpperCase(std::string_view s) {
     std::string out(s);

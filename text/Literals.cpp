@@ -32,7 +32,8 @@ constexpr std::array<Row, 8> kRender = {{
 }};
 
 template <std::size_t N>
-std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows, bool keepQuotes = false) {
+std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows,
+                      bool keepQuotes = false) {
     std::string s(in);
     // Most texts hold no apostrophe or quote at all: skip the table for them.
     if (s.find_first_of("'\"") == std::string::npos) return s;
@@ -43,11 +44,17 @@ std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows, bool 
 
 }  // namespace
 
-std::string ProtectLiterals(std::string_view line) { return ApplyRows(line, kProtect); }
+std::string ProtectLiterals(std::string_view line) {
+    return ApplyRows(line, kProtect);
+}
 
-std::string RenderOutput(std::string_view text) { return ApplyRows(text, kRender); }
+std::string RenderOutput(std::string_view text) {
+    return ApplyRows(text, kRender);
+}
 
-std::string RestoreLiterals(std::string_view text) { return ApplyRows(text, kRender, true); }
+std::string RestoreLiterals(std::string_view text) {
+    return ApplyRows(text, kRender, true);
+}
 
 bool IsErrorResult(std::string_view result) {
     std::size_t i = 0;

@@ -18,7 +18,8 @@ bool At(std::string_view s, int pos, std::string_view what) {
 
 std::string Mid(std::string_view s, int pos, int length) {
     if (pos < 1 || length <= 0 || static_cast<std::size_t>(pos) > s.size()) return {};
-    return std::string(s.substr(static_cast<std::size_t>(pos) - 1, static_cast<std::size_t>(length)));
+    return std::string(
+        s.substr(static_cast<std::size_t>(pos) - 1, static_cast<std::size_t>(length)));
 }
 
 }  // namespace

@@ -12,7 +12,20 @@ namespace {
 
 using text::operator""_cp;
 
-enum class CharClass { Digit, Operator, Point, Quote, Reserved, Prefix, Bang, Bracket, Semicolon, Equals, Apostrophe, Other };
+enum class CharClass {
+    Digit,
+    Operator,
+    Point,
+    Quote,
+    Reserved,
+    Prefix,
+    Bang,
+    Bracket,
+    Semicolon,
+    Equals,
+    Apostrophe,
+    Other
+};
 
 constexpr unsigned char kNumero = 0xB9;  // "№" in the code page
 
@@ -23,19 +36,32 @@ struct OperatorInfo {
 
 constexpr OperatorInfo InfoOf(char c) {
     switch (c) {
-        case '+': return {kAdd, 0};
-        case '-': return {kSub, 0};
-        case '*': return {kMul, 1};
-        case '/': return {kDiv, 1};
-        case '^': return {kPow, 2};
-        case '&': return {kAnd, 3};
-        case '|': return {kOr, 3};
-        case '>': return {kGreater, 4};
-        case '<': return {kLess, 4};
-        case '#': return {kEqual, 4};
-        case '~': return {kLike, 4};
-        case '?': return {kDiffer, 4};
-        default: return {kNone, 0};
+        case '+':
+            return {kAdd, 0};
+        case '-':
+            return {kSub, 0};
+        case '*':
+            return {kMul, 1};
+        case '/':
+            return {kDiv, 1};
+        case '^':
+            return {kPow, 2};
+        case '&':
+            return {kAnd, 3};
+        case '|':
+            return {kOr, 3};
+        case '>':
+            return {kGreater, 4};
+        case '<':
+            return {kLess, 4};
+        case '#':
+            return {kEqual, 4};
+        case '~':
+            return {kLike, 4};
+        case '?':
+            return {kDiffer, 4};
+        default:
+            return {kNone, 0};
     }
 }
 
@@ -44,23 +70,45 @@ CharClass ClassOf(char ch) {
     if (c >= '0' && c <= '9') return CharClass::Digit;
     if (c == ' ' || InfoOf(ch).code != kNone) return CharClass::Operator;
     switch (c) {
-        case '.': return CharClass::Point;
-        case '"': return CharClass::Quote;
-        case ',': case '(': case ')': case '\\': case '{': case '}': case ':': case kNumero:
+        case '.':
+            return CharClass::Point;
+        case '"':
+            return CharClass::Quote;
+        case ',':
+        case '(':
+        case ')':
+        case '\\':
+        case '{':
+        case '}':
+        case ':':
+        case kNumero:
             return CharClass::Reserved;
-        case '@': case '$': case '%': return CharClass::Prefix;
-        case '!': return CharClass::Bang;
-        case '[': case ']': return CharClass::Bracket;
-        case ';': return CharClass::Semicolon;
-        case '=': return CharClass::Equals;
-        case '\'': return CharClass::Apostrophe;
-        default: return CharClass::Other;
+        case '@':
+        case '$':
+        case '%':
+            return CharClass::Prefix;
+        case '!':
+            return CharClass::Bang;
+        case '[':
+        case ']':
+            return CharClass::Bracket;
+        case ';':
+            return CharClass::Semicolon;
+        case '=':
+            return CharClass::Equals;
+        case '\'':
+            return CharClass::Apostrophe;
+        default:
+            return CharClass::Other;
     }
 }
 
 void Digit(Scan& s) {
     switch (s.state) {
-        case State::InString: case State::InInteger: case State::InFloat: case State::InName:
+        case State::InString:
+        case State::InInteger:
+        case State::InFloat:
+        case State::InName:
             s.Extend();
             break;
         case State::AfterPostfix:
@@ -77,7 +125,8 @@ void Digit(Scan& s) {
 
 void Point(Scan& s) {
     switch (s.state) {
-        case State::InString: case State::InName:
+        case State::InString:
+        case State::InName:
             s.Extend();
             break;
         case State::InInteger:
@@ -101,7 +150,9 @@ void Quote(Scan& s) {
         case State::InString:
             s.state = State::AfterString;
             break;
-        case State::InInteger: case State::InFloat: case State::InName:
+        case State::InInteger:
+        case State::InFloat:
+        case State::InName:
             s.Fail();
             break;
         case State::AfterString:
@@ -116,15 +167,18 @@ void Quote(Scan& s) {
 
 void Other(Scan& s) {
     switch (s.state) {
-        case State::InString: case State::InName:
+        case State::InString:
+        case State::InName:
             s.Extend();
             break;
-        case State::InInteger: case State::InFloat:
+        case State::InInteger:
+        case State::InFloat:
             s.Extend();
             s.state = State::InName;  // "2x" is a name
             s.IsVarOperand = true;
             break;
-        case State::AfterString: case State::AfterPostfix:
+        case State::AfterString:
+        case State::AfterPostfix:
             s.Fail();
             break;
         default:
@@ -144,9 +198,15 @@ void Bracket(Scan& s, char c) {
         return;
     }
     if (c == '[') {
-        if (s.InBracket) s.Fail(); else s.InBracket = true;
+        if (s.InBracket)
+            s.Fail();
+        else
+            s.InBracket = true;
     } else {
-        if (s.InBracket) s.InBracket = false; else s.Fail();
+        if (s.InBracket)
+            s.InBracket = false;
+        else
+            s.Fail();
     }
     s.Extend();
 }
@@ -181,7 +241,8 @@ void Equals(Scan& s) {
             if (s.N != 0) s.Fail();  // only the first operand can be a target
             break;
         }
-        case State::ExpectFirst: case State::AfterListItem:
+        case State::ExpectFirst:
+        case State::AfterListItem:
             break;
         default:
             s.Fail();
@@ -200,7 +261,9 @@ void OperatorChar(Scan& s, char c) {
     const bool blank = c == ' ';
     // Close the operand being read.
     switch (s.state) {
-        case State::InInteger: case State::InFloat: case State::AfterString:
+        case State::InInteger:
+        case State::InFloat:
+        case State::AfterString:
             s.StoreLiteral(true);
             break;
         case State::InName:
@@ -283,8 +346,8 @@ void Scan::Record(int k, char c) {
 
 void Scan::StoreLiteral(bool applyOverride) {
     const std::string_view type = state == State::InInteger ? kInteger
-                                  : state == State::InFloat  ? kFloat
-                                                             : kString;
+                                  : state == State::InFloat ? kFloat
+                                                            : kString;
     Operand& op = Op(N);
     op.Value.assign(Token());
     op.Type.assign(type);
@@ -349,23 +412,48 @@ const std::string& EvalExpression(runner::Interpreter& in, std::string_view expr
     for (s.i = 1; s.i <= length; ++s.i) {
         const char c = text[static_cast<std::size_t>(s.i) - 1];
         switch (ClassOf(c)) {
-            case CharClass::Digit: Digit(s); break;
-            case CharClass::Operator: OperatorChar(s, c); break;
-            case CharClass::Point: Point(s); break;
-            case CharClass::Quote: Quote(s); break;
-            case CharClass::Reserved: Reserved(s, c); break;
-            case CharClass::Prefix: Prefix(s, c); break;
-            case CharClass::Bang: s.Bang(); break;
-            case CharClass::Bracket: Bracket(s, c); break;
-            case CharClass::Semicolon: s.Semicolon(); break;
-            case CharClass::Equals: Equals(s); break;
-            case CharClass::Apostrophe: s.Apostrophe(); break;
-            case CharClass::Other: Other(s); break;
+            case CharClass::Digit:
+                Digit(s);
+                break;
+            case CharClass::Operator:
+                OperatorChar(s, c);
+                break;
+            case CharClass::Point:
+                Point(s);
+                break;
+            case CharClass::Quote:
+                Quote(s);
+                break;
+            case CharClass::Reserved:
+                Reserved(s, c);
+                break;
+            case CharClass::Prefix:
+                Prefix(s, c);
+                break;
+            case CharClass::Bang:
+                s.Bang();
+                break;
+            case CharClass::Bracket:
+                Bracket(s, c);
+                break;
+            case CharClass::Semicolon:
+                s.Semicolon();
+                break;
+            case CharClass::Equals:
+                Equals(s);
+                break;
+            case CharClass::Apostrophe:
+                s.Apostrophe();
+                break;
+            case CharClass::Other:
+                Other(s);
+                break;
         }
         if (s.error || s.ended || twoEquals) break;
     }
     if (s.error) {
-        in.ResultText = std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
+        in.ResultText =
+            std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
         return in.ResultText;
     }
     s.Reduce();

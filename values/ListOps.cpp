@@ -8,7 +8,9 @@
 namespace values {
 namespace {
 
-bool Protected(std::string_view name) { return !name.empty() && name.front() == '.'; }
+bool Protected(std::string_view name) {
+    return !name.empty() && name.front() == '.';
+}
 
 }  // namespace
 
@@ -19,16 +21,20 @@ void Scan::Semicolon() {
         case State::InString:
             Extend();
             break;
-        case State::InInteger: case State::InFloat: case State::AfterString:
+        case State::InInteger:
+        case State::InFloat:
+        case State::AfterString:
             StoreLiteral(false);
             state = State::AfterListItem;
-            if (lists.ListCount < runner::kListSlots) lists.ListValues[lists.ListCount] = Op(N).Value;
+            if (lists.ListCount < runner::kListSlots)
+                lists.ListValues[lists.ListCount] = Op(N).Value;
             if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
             break;
         case State::InName:
             state = State::AfterListItem;
             NameListGiven = true;
-            if (lists.ListCount < runner::kListSlots) lists.ListNames[lists.ListCount] = std::string(Token());
+            if (lists.ListCount < runner::kListSlots)
+                lists.ListNames[lists.ListCount] = std::string(Token());
             LoadVariable(false);  // a range rewrites ListNames from slot 0
             if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
             break;
@@ -45,7 +51,9 @@ void Scan::Bang() {
         case State::InString:
             Extend();
             return;
-        case State::InInteger: case State::InFloat: case State::AfterString:
+        case State::InInteger:
+        case State::InFloat:
+        case State::AfterString:
             StoreLiteral(false);
             break;
         case State::InName: {
@@ -54,7 +62,8 @@ void Scan::Bang() {
             const int rows = in.VarTable.Count();
             for (int row = 1; row <= rows && in.ListCount < runner::kListSlots; ++row) {
                 const std::string& name = in.VarTable.Row(row).Name;
-                if (name.compare(0, prefix.size(), prefix) == 0) in.ListNames[in.ListCount++] = name;
+                if (name.compare(0, prefix.size(), prefix) == 0)
+                    in.ListNames[in.ListCount++] = name;
             }
             break;
         }
@@ -75,16 +84,21 @@ void Scan::Apostrophe() {
         case State::InString:
             Extend();
             break;
-        case State::ExpectFirst: case State::ExpectOperand: {
+        case State::ExpectFirst:
+        case State::ExpectOperand: {
             // Prefix: "'x" is -1 + x; before a string literal it puts a blank in front.
             state = State::AfterPrefix;
-            const bool quote = static_cast<std::size_t>(i) < text.size() && text[static_cast<std::size_t>(i)] == '"';
-            Op(N) = quote ? Operand{" ", std::string(kString)} : Operand{"-1", std::string(kInteger)};
+            const bool quote = static_cast<std::size_t>(i) < text.size() &&
+                               text[static_cast<std::size_t>(i)] == '"';
+            Op(N) =
+                quote ? Operand{" ", std::string(kString)} : Operand{"-1", std::string(kInteger)};
             if (!Advance()) return;
             Opr(N) = {kAdd, 100};
             break;
         }
-        case State::InInteger: case State::InFloat: case State::AfterString:
+        case State::InInteger:
+        case State::InFloat:
+        case State::AfterString:
             StoreLiteral(false);
             state = State::AfterPostfix;
             break;
@@ -145,20 +159,40 @@ void Scan::TrailingUpdate() {
     std::string v = left.Value;
     if (left.Type == kString) {
         switch (code) {
-            case kAdd: v += ' '; break;
-            case kSub: if (!v.empty()) v.pop_back(); break;
-            case kMul: v = " " + v + " "; break;
-            case kDiv: if (!v.empty()) v.erase(0, 1); break;
-            case kPow: v += v; break;
+            case kAdd:
+                v += ' ';
+                break;
+            case kSub:
+                if (!v.empty()) v.pop_back();
+                break;
+            case kMul:
+                v = " " + v + " ";
+                break;
+            case kDiv:
+                if (!v.empty()) v.erase(0, 1);
+                break;
+            case kPow:
+                v += v;
+                break;
         }
     } else {
         const double x = TextToNumber(v);
         switch (code) {
-            case kAdd: v = NumberToText(x + 1); break;
-            case kSub: v = NumberToText(x - 1); break;
-            case kMul: v = NumberToText(x + x); break;
-            case kDiv: v = "1"; break;
-            case kPow: v = NumberToText(x * x); break;
+            case kAdd:
+                v = NumberToText(x + 1);
+                break;
+            case kSub:
+                v = NumberToText(x - 1);
+                break;
+            case kMul:
+                v = NumberToText(x + x);
+                break;
+            case kDiv:
+                v = "1";
+                break;
+            case kPow:
+                v = NumberToText(x * x);
+                break;
         }
         if (code >= kMul) Op(k).Value = "1";
     }

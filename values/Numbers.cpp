@@ -1,7 +1,7 @@
 #include "values/Numbers.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,12 @@
 namespace values {
 namespace {
 
-bool Ignored(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool Ignored(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -97,7 +101,8 @@ std::string NumberToText(double x, int digits) {
         return std::string(buf, end);
     }
     {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, digits - 1);
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, digits - 1);
         *end = '\0';
     }
     // buf: [-]d.ddddde[+-]XX
@@ -139,9 +144,13 @@ std::string NumberToText(double x, int digits) {
     return out + buf;
 }
 
-std::string NumberToText(double x) { return NumberToText(x, 15); }
+std::string NumberToText(double x) {
+    return NumberToText(x, 15);
+}
 
-double RoundHalfEven(double x) { return std::nearbyint(x); }
+double RoundHalfEven(double x) {
+    return std::nearbyint(x);
+}
 
 std::optional<std::int32_t> RoundToInt32(double x) {
     const double r = RoundHalfEven(x);

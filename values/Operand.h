@@ -8,7 +8,19 @@ namespace values {
 
 // Operator codes: + - * / ^ > < # ~ ? & | are 1 to 12.
 enum OpCode : std::int16_t {
-    kNone = 0, kAdd, kSub, kMul, kDiv, kPow, kGreater, kLess, kEqual, kLike, kDiffer, kAnd, kOr
+    kNone = 0,
+    kAdd,
+    kSub,
+    kMul,
+    kDiv,
+    kPow,
+    kGreater,
+    kLess,
+    kEqual,
+    kLike,
+    kDiffer,
+    kAnd,
+    kOr
 };
 
 struct Operand {

@@ -15,10 +15,14 @@ namespace {
 
 using text::operator""_cp;
 
-std::string Bool(bool b) { return b ? "1" : "0"; }
+std::string Bool(bool b) {
+    return b ? "1" : "0";
+}
 
 // A draw of 0.5 or more picks the left operand.
-bool PickLeft(runner::Interpreter& in) { return in.Host.Random() >= 0.5; }
+bool PickLeft(runner::Interpreter& in) {
+    return in.Host.Random() >= 0.5;
+}
 
 struct Outcome {
     std::string value;
@@ -41,24 +45,34 @@ Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b
         const std::string& x = a.Value;
         const std::string& y = b.Value;
         switch (code) {
-            case kAdd: return {x + y, {}};  // moved into place by the caller
-            case kSub: return {y + x, {}};
-            case kMul: return {x + " " + y, {}};
-            case kDiv: return {y + " " + x, {}};
-            case kPow: return {y + x + y, {}};
-            case kGreater: return integerResult(x.size() > y.size());
-            case kLess: return integerResult(TextToNumber(x) < TextToNumber(y));
-            case kEqual: return integerResult(x == y);
+            case kAdd:
+                return {x + y, {}};  // moved into place by the caller
+            case kSub:
+                return {y + x, {}};
+            case kMul:
+                return {x + " " + y, {}};
+            case kDiv:
+                return {y + " " + x, {}};
+            case kPow:
+                return {y + x + y, {}};
+            case kGreater:
+                return integerResult(x.size() > y.size());
+            case kLess:
+                return integerResult(TextToNumber(x) < TextToNumber(y));
+            case kEqual:
+                return integerResult(x == y);
             case kLike:
                 return integerResult(text::UpperCase(text::TrimBlanks(x)) ==
                                      text::UpperCase(text::TrimBlanks(y)));
-            case kDiffer: return integerResult(x != y);
+            case kDiffer:
+                return integerResult(x != y);
             case kAnd:
                 if (!InferType(x).empty() && InferType(x) != kString && !InferType(y).empty() &&
                     InferType(y) != kString)
                     return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
                 return {x + y, {}};
-            case kOr: return {PickLeft(in) ? x : y, {}};
+            case kOr:
+                return {PickLeft(in) ? x : y, {}};
         }
         return {};
     }
@@ -70,20 +84,28 @@ Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b
         return {NumberToText(r), {}};
     };
     switch (code) {
-        case kAdd: return arithmetic(x + y);
-        case kSub: return arithmetic(x - y);
-        case kMul: return arithmetic(x * y);
+        case kAdd:
+            return arithmetic(x + y);
+        case kSub:
+            return arithmetic(x - y);
+        case kMul:
+            return arithmetic(x * y);
         case kDiv:
             if (y == 0) return {{}, "! Деление на ноль!"_cp};
             return arithmetic(x / y);
         case kPow:
             if (x == 0 && y < 0) return {{}, "! Деление на ноль!"_cp};
             return arithmetic(std::pow(x, y));
-        case kGreater: return integerResult(x > y);
-        case kLess: return integerResult(x < y);
-        case kEqual: return integerResult(x == y);
-        case kLike: return integerResult(RoundHalfEven(x) == RoundHalfEven(y));
-        case kDiffer: return integerResult(a.Value != b.Value);
+        case kGreater:
+            return integerResult(x > y);
+        case kLess:
+            return integerResult(x < y);
+        case kEqual:
+            return integerResult(x == y);
+        case kLike:
+            return integerResult(RoundHalfEven(x) == RoundHalfEven(y));
+        case kDiffer:
+            return integerResult(a.Value != b.Value);
         case kAnd:
             if (a.Type == kInteger) return integerResult(x != 0 && y != 0);
             return arithmetic(x + y);
@@ -100,13 +122,15 @@ Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b
 void Scan::Reduce() {
     // The operators run from slot 1 up to the first empty code.
     int count = 0;
-    while (count + 1 < static_cast<int>(operators.size()) && operators[static_cast<std::size_t>(count) + 1].Code != kNone)
+    while (count + 1 < static_cast<int>(operators.size()) &&
+           operators[static_cast<std::size_t>(count) + 1].Code != kNone)
         ++count;
     Op(count);  // every operand slot up to the last operator exists
     // Priorities are applied from the highest down, left to right within one priority.
     while (count > 0) {
         std::int16_t level = operators[1].Priority;
-        for (int k = 2; k <= count; ++k) level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
+        for (int k = 2; k <= count; ++k)
+            level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
         int j = 0;
         while (j + 1 <= count) {
             const int k = j + 1;

@@ -66,11 +66,13 @@ struct Scan {
     }
 
     Operand& Op(int k) {
-        if (static_cast<int>(operands.size()) <= k) operands.resize(static_cast<std::size_t>(k) + 1);
+        if (static_cast<int>(operands.size()) <= k)
+            operands.resize(static_cast<std::size_t>(k) + 1);
         return operands[static_cast<std::size_t>(k)];
     }
     Operator& Opr(int k) {
-        if (static_cast<int>(operators.size()) <= k) operators.resize(static_cast<std::size_t>(k) + 1);
+        if (static_cast<int>(operators.size()) <= k)
+            operators.resize(static_cast<std::size_t>(k) + 1);
         return operators[static_cast<std::size_t>(k)];
     }
     // N + 1, or a syntax error when the slots are used up.

@@ -61,7 +61,8 @@ int FindOrAddVar(runner::Interpreter& in, std::string& name) {
             const auto open = name.find('[', static_cast<std::size_t>(start) - 1);
             if (open == std::string::npos) break;
             start = static_cast<int>(open) + 1;
-            if (name.find("[]", open) != std::string::npos) text::ReplaceAllInPlace(name, "[]", "[0]");
+            if (name.find("[]", open) != std::string::npos)
+                text::ReplaceAllInPlace(name, "[]", "[0]");
             const std::string inner = text::ScanToken(name, start, "[", "]", scanPos);
             if (inner.find("..") != std::string::npos) return ExpandRange(in, name, inner);
         }

@@ -26,9 +26,13 @@ std::string Evaluate(Call& call, std::string_view raw) {
     return value;
 }
 
-std::string RestoreCommas(std::string_view text) { return text::ReplaceAll(text, "'|'", ","); }
+std::string RestoreCommas(std::string_view text) {
+    return text::ReplaceAll(text, "'|'", ",");
+}
 
-std::string TextArgument(Call& call) { return RestoreCommas(Evaluate(call, NextArgument(call))); }
+std::string TextArgument(Call& call) {
+    return RestoreCommas(Evaluate(call, NextArgument(call)));
+}
 
 std::int32_t NumberArgument(Call& call) {
     const auto n = values::RoundToInt32(values::TextToNumber(Evaluate(call, NextArgument(call))));

@@ -24,7 +24,9 @@ void PrepareArguments(Call& call, Protection protection = {});
 std::string NextArgument(Call& call);
 
 // True while a further argument follows.
-inline bool MoreArguments(const Call& call) { return call.in.ScanPos != 0; }
+inline bool MoreArguments(const Call& call) {
+    return call.in.ScanPos != 0;
+}
 
 // Evaluates an argument text; an error result ends the built-in (Failure) with the error left
 // in ResultText.

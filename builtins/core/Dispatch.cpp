@@ -14,9 +14,9 @@ using KeywordIndex = std::unordered_map<std::string_view, Handler>;
 // does not matter.
 KeywordIndex BuildIndex() {
     KeywordIndex index;
-    for (auto family : {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins,
-                        DataFileBuiltins, ClockBuiltins, StringBuiltins, MathBuiltins,
-                        SettingsBuiltins, CipherBuiltins}) {
+    for (auto family :
+         {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
+          ClockBuiltins, StringBuiltins, MathBuiltins, SettingsBuiltins, CipherBuiltins}) {
         for (const Builtin& b : family()) {
             index.emplace(b.English, b.Run);
             index.emplace(b.Russian, b.Run);

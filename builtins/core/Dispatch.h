@@ -39,12 +39,13 @@ void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B);
 std::span<const Builtin> DialogBuiltins();     // MSG IN SHELL ACTIVE KEY
 std::span<const Builtin> NumberBuiltins();     // RND ROUND ABS
 std::span<const Builtin> SelectionBuiltins();  // IF CASE SWITCH EXIT END
-std::span<const Builtin> FileSystemBuiltins(); // DIR -DIR *DIR NAME COPY KILL ATTR +ATTR FDATE FLEN
-std::span<const Builtin> DataFileBuiltins();   // LOF OPEN APPEND SAVE @SAVE @OPEN READ WRITE ...
-std::span<const Builtin> ClockBuiltins();      // DATE TIME
-std::span<const Builtin> StringBuiltins();     // INSTR ... CHR, PATH
-std::span<const Builtin> MathBuiltins();       // ATN COS SIN TAN EXP LOG SQR
-std::span<const Builtin> SettingsBuiltins();   // SAVEREG GETREG DELREG
-std::span<const Builtin> CipherBuiltins();     // CRIPT UNCRIPT
+std::span<const Builtin>
+FileSystemBuiltins();                         // DIR -DIR *DIR NAME COPY KILL ATTR +ATTR FDATE FLEN
+std::span<const Builtin> DataFileBuiltins();  // LOF OPEN APPEND SAVE @SAVE @OPEN READ WRITE ...
+std::span<const Builtin> ClockBuiltins();     // DATE TIME
+std::span<const Builtin> StringBuiltins();    // INSTR ... CHR, PATH
+std::span<const Builtin> MathBuiltins();      // ATN COS SIN TAN EXP LOG SQR
+std::span<const Builtin> SettingsBuiltins();  // SAVEREG GETREG DELREG
+std::span<const Builtin> CipherBuiltins();    // CRIPT UNCRIPT
 
 }  // namespace builtins

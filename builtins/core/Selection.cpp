@@ -83,7 +83,8 @@ void Case(Call& call) {
     PrepareArguments(call, {.colons = true});
     const std::string selector = text::ReplaceAll(TextArgument(call), "';'", ":");
     SelectEntry(call, [&](std::string_view label) {
-        const std::string value = Restore(EvaluateEntryLabel(call, label, "! Ошибка в операнде CASE!"_cp));
+        const std::string value =
+            Restore(EvaluateEntryLabel(call, label, "! Ошибка в операнде CASE!"_cp));
         return CaseMatches(value, selector);
     });
 }
@@ -91,7 +92,8 @@ void Case(Call& call) {
 void Switch(Call& call) {
     PrepareArguments(call, {.colons = true});
     SelectEntry(call, [&](std::string_view condition) {
-        const std::string value = EvaluateEntryLabel(call, condition, "! Ошибка в операнде SWITCH!"_cp);
+        const std::string value =
+            EvaluateEntryLabel(call, condition, "! Ошибка в операнде SWITCH!"_cp);
         const auto number = values::WholeTextAsNumber(value);
         if (!number) throw Failure{};  // ResultText holds the value
         return *number > 0;
@@ -110,15 +112,15 @@ void End(Call& call) {
 }
 
 constexpr std::array kSelection = {
-    Builtin{"IF", "ЕСЛИ"_cp, If},
-    Builtin{"CASE", "СЛУЧАЙ"_cp, Case},
-    Builtin{"SWITCH", "УСЛ"_cp, Switch},
-    Builtin{"EXIT", "ВЫХОД"_cp, Exit},
+    Builtin{"IF", "ЕСЛИ"_cp, If},        Builtin{"CASE", "СЛУЧАЙ"_cp, Case},
+    Builtin{"SWITCH", "УСЛ"_cp, Switch}, Builtin{"EXIT", "ВЫХОД"_cp, Exit},
     Builtin{"END", "КОНЕЦ"_cp, End},
 };
 
 }  // namespace
 
-std::span<const Builtin> SelectionBuiltins() { return kSelection; }
+std::span<const Builtin> SelectionBuiltins() {
+    return kSelection;
+}
 
 }  // namespace builtins

@@ -1,18 +1,19 @@
 // Number conversions, type codes and reshaping.
+#include "values/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
-#include "values/Numbers.h"
 #include "values/VarTable.h"
 
 namespace {
 
 TEST(TextToNumber, ReadsTheLeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {"12abc", 12}, {"3.5.1", 3.5}, {"-2", -2}, {"abc", 0}, {".5", 0.5}, {" 1 2", 12},
-        {"", 0},       {"1e3", 1000},  {"2D2", 200}, {"1E", 1}, {"+7", 7},   {"1\t\n5", 15},
-        {"-", 0},      {"1E+2x", 100},
+        {"12abc", 12}, {"3.5.1", 3.5}, {"-2", -2},    {"abc", 0},     {".5", 0.5},
+        {" 1 2", 12},  {"", 0},        {"1e3", 1000}, {"2D2", 200},   {"1E", 1},
+        {"+7", 7},     {"1\t\n5", 15}, {"-", 0},      {"1E+2x", 100},
     };
     for (const auto& [t, x] : cases) EXPECT_DOUBLE_EQ(values::TextToNumber(t), x) << t;
     EXPECT_EQ(values::TextToNumber("1E999"), DBL_MAX);  // saturates instead of overflowing
@@ -20,10 +21,19 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
 
 TEST(NumberToText, FifteenDigitsAndTheTwoNotations) {
     const std::pair<double, const char*> cases[] = {
-        {3, "3"},           {-4, "-4"},          {0.25, "0.25"},      {0.0001, "0.0001"},
-        {1e15, "1E+15"},    {1.5e-05, "1.5E-05"}, {0, "0"},            {2.5, "2.5"},
-        {1.0 / 3, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
-        {999999999999999.9, "1E+15"}, {-1e-7, "-1E-07"}, {1e100, "1E+100"},
+        {3, "3"},
+        {-4, "-4"},
+        {0.25, "0.25"},
+        {0.0001, "0.0001"},
+        {1e15, "1E+15"},
+        {1.5e-05, "1.5E-05"},
+        {0, "0"},
+        {2.5, "2.5"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345.0, "123456789012345"},
+        {999999999999999.9, "1E+15"},
+        {-1e-7, "-1E-07"},
+        {1e100, "1E+100"},
         {1.4142135623730951, "1.4142135623731"},
     };
     for (const auto& [x, t] : cases) EXPECT_EQ(values::NumberToText(x), t) << x;
@@ -41,19 +51,20 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
 
 TEST(TypeCodes, InferAndCoerce) {
     const std::pair<const char*, const char*> inferred[] = {
-        {"42", "1"}, {"4.2", "2"}, {"", ""}, {" 5", "300"}, {"-5", "300"},
-        {"1E5", "300"}, {"5.", "2"}, {".", "2"}, {"1.2.3", "2"},
+        {"42", "1"},    {"4.2", "2"}, {"", ""},   {" 5", "300"},  {"-5", "300"},
+        {"1E5", "300"}, {"5.", "2"},  {".", "2"}, {"1.2.3", "2"},
     };
     for (const auto& [v, t] : inferred) EXPECT_EQ(values::InferType(v), t) << v;
 
     const struct {
         const char *value, *type, *result;
     } coerced[] = {
-        {"7.9", "1", "7"},   {"-0.5", "1", "-1"}, {"-3.5", "1", "-4"}, {"abc", "1", "0"},
+        {"7.9", "1", "7"},   {"-0.5", "1", "-1"}, {"-3.5", "1", "-4"},   {"abc", "1", "0"},
         {"12", "2", "12.0"}, {"abc", "2", "0.0"}, {"2.50", "2", "2.50"}, {"1E+20", "2", "1E+20.0"},
         {"x", "300", "x"},   {"x", "", "x"},      {"x", "9", "x"},
     };
-    for (const auto& c : coerced) EXPECT_EQ(values::CoerceToType(c.value, c.type), c.result) << c.value;
+    for (const auto& c : coerced)
+        EXPECT_EQ(values::CoerceToType(c.value, c.type), c.result) << c.value;
 }
 
 TEST(WholeText, MustBeANumberThroughout) {

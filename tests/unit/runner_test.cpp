@@ -47,7 +47,7 @@ TEST(Runner, TypedLinesReplayPendingLines) {
     Orsel o;
     o.Type({":DO,1,1", "=7", "."});  // the "." jumps back: replay pending
     EXPECT_LT(o.in.ProgramCounter, o.in.LineCount);
-    o.Type({"=100"});  // replays the DO line instead; the typed line is dropped
+    o.Type({"=100"});          // replays the DO line instead; the typed line is dropped
     o.Type({"", "anything"});  // an empty line replays nothing
     EXPECT_EQ(o.Printed(), (std::vector<std::string>{"7", "7"}));
     EXPECT_EQ(o.in.LineCount, 3);
@@ -113,12 +113,9 @@ TEST(Runner, LoopLimitsAndConditions) {
         std::vector<std::string_view> lines;
         std::size_t printed;
     } cases[] = {
-        {{":DO,1,3", "=1", "."}, 4},         // a limit of N runs N + 1 passes
-        {{":DO,1,0", "=1", "."}, 1},
-        {{":DO,1,", "=1", "."}, 1},          // a trailing comma is limit 0
-        {{":DO,0", "=1", "."}, 0},
-        {{":DOUNTIL,1", "=1", "."}, 0},
-        {{":ЦИКЛ,1,2", "=1", "."}, 3},
+        {{":DO,1,3", "=1", "."}, 4},                              // a limit of N runs N + 1 passes
+        {{":DO,1,0", "=1", "."}, 1}, {{":DO,1,", "=1", "."}, 1},  // a trailing comma is limit 0
+        {{":DO,0", "=1", "."}, 0},   {{":DOUNTIL,1", "=1", "."}, 0}, {{":ЦИКЛ,1,2", "=1", "."}, 3},
     };
     for (const auto& c : cases) {
         Orsel o;
@@ -129,8 +126,13 @@ TEST(Runner, LoopLimitsAndConditions) {
 }
 
 TEST(Runner, ConditionsAreTrueFromOne) {
-    for (const auto& [cond, state] : std::vector<std::pair<std::string, std::string>>{
-             {"1", "IF+"}, {"1.5", "IF+"}, {"0.9", "IF-"}, {"-1", "IF-"}, {"\"x\"", "IF-"}, {"", "IF-"}}) {
+    for (const auto& [cond, state] :
+         std::vector<std::pair<std::string, std::string>>{{"1", "IF+"},
+                                                          {"1.5", "IF+"},
+                                                          {"0.9", "IF-"},
+                                                          {"-1", "IF-"},
+                                                          {"\"x\"", "IF-"},
+                                                          {"", "IF-"}}) {
         Orsel o;
         o.Type({":IF," + cond});
         EXPECT_EQ(o.in.BlockStack[1].State, state) << cond;
@@ -162,7 +164,7 @@ TEST(Runner, ScriptFileResetsVariablesButKeepsProgramAndLabels) {
     unlink(path);
     EXPECT_EQ(o.Printed(), std::vector<std::string>{"0"});
     EXPECT_EQ(o.in.LabelTable[0].Name, "before");
-    EXPECT_EQ(o.in.LineCount, 2 + 2 + 1);  // two typed, two from the file, the drain's "."
+    EXPECT_EQ(o.in.LineCount, 2 + 2 + 1);       // two typed, two from the file, the drain's "."
     EXPECT_EQ(o.in.BlockStack[0].State, "PR");  // the drain closed the IF block only
     EXPECT_EQ(runner::RunScriptFile(o.in, "/nonexistent", "x"), runner::ScriptOutcome::Unreadable);
 }

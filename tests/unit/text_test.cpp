@@ -26,10 +26,10 @@ TEST(ScanToken, FollowsBothModes) {
         {" x ", 1, " ", " ", "x", 2, 3},
         {"{{a}}", 1, "{", "}", "a", 3, 4},
         {"(a", 1, "(", ")", "a", 2, 0},
-        {"ab(", 1, "(", ")", "", 3, -7},      // last position never tried; ScanPos untouched
+        {"ab(", 1, "(", ")", "", 3, -7},  // last position never tried; ScanPos untouched
         {"abc", 5, ",", ",", "", 5, 5},
-        {"abc", 1, "", ",", "", 1, -7},       // empty delimiter: ScanPos untouched
-        {"", 1, "", ",", "", 1, 1},           // beyond the end comes first
+        {"abc", 1, "", ",", "", 1, -7},               // empty delimiter: ScanPos untouched
+        {"", 1, "", ",", "", 1, 1},                   // beyond the end comes first
         {spaces + "(x)", 1, "(", ")", "", 1002, -7},  // opening delimiter out of reach
         {":DO,x<5,10", 1, ",", ",", "x<5", 5, 8},
     };
@@ -50,7 +50,7 @@ TEST(ScanToken, SharedCursorTakesArgumentsOneByOne) {
     EXPECT_EQ(text::ScanToken(s, pos, ",", ",", pos), "10");
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(text::ScanToken(s, pos, ",", ",", pos), "");  // past the last argument
-    EXPECT_EQ(pos, 4);                                       // back at the first comma
+    EXPECT_EQ(pos, 4);                                      // back at the first comma
 }
 
 TEST(ReplaceAll, ResumesAtTheInsertionAndAlwaysEnds) {
@@ -59,13 +59,15 @@ TEST(ReplaceAll, ResumesAtTheInsertionAndAlwaysEnds) {
     EXPECT_EQ(text::ReplaceAll("", "x", "y"), "");
     EXPECT_EQ(text::ReplaceAll("abc", "x", "y"), "abc");
     EXPECT_EQ(text::ReplaceAll("abc", "", "y"), "abc");
-    EXPECT_EQ(text::ReplaceAll("a.b", ".", "..."), "a...b");   // replacement holds find
+    EXPECT_EQ(text::ReplaceAll("a.b", ".", "..."), "a...b");  // replacement holds find
     EXPECT_EQ(text::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(text::ReplaceAll("abab", "ab", "b"), "bb");
 }
 
 TEST(ReplaceChar, ReplacesEveryCode) {
-    EXPECT_EQ(text::ReplaceChar("a b", 32, 160), "a\xA0" "b");
+    EXPECT_EQ(text::ReplaceChar("a b", 32, 160),
+              "a\xA0"
+              "b");
     EXPECT_EQ(text::ReplaceChar("abba", 'b', 'x'), "axxa");
     EXPECT_EQ(text::ReplaceChar("abba", 'b', 'b'), "abba");
 }
@@ -103,7 +105,9 @@ TEST(CodePage, EveryCodeSurvivesUtf8) {
 }
 
 TEST(CodePage, ConvertsRussianAndMarksTheRest) {
-    EXPECT_EQ(text::Utf8ToCp1251("Привет, ёж №5 €"), "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6 \xB9" "5 \x88");
+    EXPECT_EQ(text::Utf8ToCp1251("Привет, ёж №5 €"),
+              "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6 \xB9"
+              "5 \x88");
     EXPECT_EQ(text::Utf8ToCp1251("中x"), "?x");
     EXPECT_EQ(text::Utf8ToCp1251("\xFF\xC3"), "??");  // malformed bytes
     EXPECT_EQ("ИНФО"_cp, text::Utf8ToCp1251("ИНФО"));

@@ -44,7 +44,8 @@ TEST(Variables, RangesExpandIntoTheListSlots) {
         const int row = Lookup(o, c.name, &after);
         EXPECT_EQ(after, c.elements.back()) << c.name;
         EXPECT_EQ(o.in.VarTable.Row(row).Name, c.elements.back()) << c.name;
-        for (std::size_t i = 0; i < c.elements.size(); ++i) EXPECT_EQ(o.in.ListNames[i], c.elements[i]);
+        for (std::size_t i = 0; i < c.elements.size(); ++i)
+            EXPECT_EQ(o.in.ListNames[i], c.elements[i]);
         EXPECT_EQ(o.in.ListCount, 0);
         EXPECT_EQ(Lookup(o, c.name), row);  // nothing duplicated
     }
