@@ -26,6 +26,10 @@ void EvalStatement(Interpreter& in, std::string_view text) {
 
 namespace {
 
+// More passes of the group loop than any statement's own groups need: only results that keep
+// bringing new groups back get this far.
+constexpr int kMaxGroupPasses = 100000;
+
 // EvalNested; the result is copied out only for callers that use it.
 bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     if (text.empty() || text == " ") return false;
@@ -35,6 +39,7 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
         RunControl(in, text, index);
         return false;
     }
+    int passes = 0;
     while (text.find('(') != std::string::npos) {
         // A ")" must follow the first "(" for narrowing to go inside a group.
         const bool closes = text.find(')', text.find('(')) != std::string::npos;
@@ -55,14 +60,16 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
         const std::string whole = "(" + group + ")";
         const std::string before = text;
         text::ReplaceAllInPlace(text, whole, in.ResultText);
+        // An unmatched "(" leaves the text as it was, and a result that holds its own group
+        // would bring it back: either way the loop would never end, so the statement is
+        // evaluated as it now stands. The pass limit ends any other loop a result could feed.
+        const bool stuck = text == before || in.ResultText.find(whole) != std::string::npos ||
+                           ++passes > kMaxGroupPasses;
         if (in.EchoRequested) {
             PrintOut(in, in.ResultText);
             in.EchoRequested = false;
         }
-        // An unmatched "(" leaves the text as it was, and a result that holds its own group
-        // would bring it back: either way the loop would never end, so the statement is
-        // evaluated as it now stands.
-        if (text == before || text.find(whole) != std::string::npos) break;
+        if (stuck) break;
         if (in.Host.StopRequested()) return false;
     }
     EvalStatement(in, text);

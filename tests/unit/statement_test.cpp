@@ -28,9 +28,14 @@ TEST(Statement, UnmatchedBracketsAndSelfReplacingGroupsEnd) {
     Orsel o;
     EXPECT_EQ(o.Eval("=(1+2"), "! Ошибка в строке выражения! Позиция: 2");
     EXPECT_EQ(o.Eval("=((a)"), "! Ошибка в строке выражения! Позиция: 2");
-    o.Eval("v=\"(v)\"");
-    // IF returns its then-text as written: "(v)" replaced by itself would never end.
-    EXPECT_FALSE(o.Eval("=(IF,1,(v))").empty());
+    // IN's answer is taken over as source text; one that holds the group itself would bring
+    // the group back after every pass.
+    o.host.TextAnswers = {"a(IN,\"q\")", "never asked"};
+    EXPECT_EQ(o.Eval("=(IN,\"q\")"), "! Ошибка в строке выражения! Позиция: 3");
+    EXPECT_EQ(o.host.TextAnswers.size(), 1u);
+    // Deep nesting unwinds one group per pass, each copy of a group replaced at once.
+    EXPECT_EQ(o.Eval("=" + std::string(3000, '(') + "1" + std::string(3000, ')')), "1");
+    EXPECT_EQ(o.Eval("=((2+3)*(4+(1)))"), "25");
 }
 
 TEST(Statement, EmptyStatementsEvaluateNothing) {
