@@ -32,8 +32,11 @@ inline constexpr int kMaxSlot = 1000;
 struct Scan {
     Scan(runner::Interpreter& interp, std::string_view expression)
         : in(interp), text(expression), operands(interp.Operands), operators(interp.Operators) {
-        operands.clear();
-        operators.clear();
+        // Slot 0 of each table is kept (and emptied) so that its storage is reused.
+        operands.resize(1);
+        operands[0].Value.clear();
+        operands[0].Type.clear();
+        operators.assign(1, Operator{});
     }
 
     runner::Interpreter& in;
