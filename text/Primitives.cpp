@@ -62,24 +62,42 @@ std::string ScanToken(std::string_view text, int& start, std::string_view open,
 
 void ReplaceAllInPlace(std::string& s, std::string_view find, std::string_view replacement) {
     if (find.empty()) return;
-    // When the replacement contains find, resuming at the insertion would never end: resume
-    // after the inserted text instead.
+    std::size_t first = s.find(find);
+    if (first == std::string::npos) return;
+    // The language resumes each search at the start of the text just inserted, so an
+    // occurrence may begin inside it and run on into what follows. When the replacement itself
+    // holds find that would never end: the search then resumes after the inserted text.
     const bool resumeAfter = replacement.find(find) != std::string_view::npos;
-    std::size_t p = s.find(find);
-    if (p == std::string::npos) return;
-    if (resumeAfter) {
-        while (p != std::string::npos) {
-            s.replace(p, find.size(), replacement);
-            p = s.find(find, p + replacement.size());
+    // The result is built in one pass: out, then `pending` (the replacement inserted last,
+    // where the next search starts), then s from `next` on.
+    std::string out;
+    out.reserve(s.size());
+    out.append(s, 0, first);
+    std::string_view pending = replacement;
+    std::size_t next = first + find.size();
+    for (;;) {
+        bool straddles = false;
+        for (std::size_t j = 0; !resumeAfter && j < pending.size(); ++j) {
+            const std::size_t inPending = pending.size() - j;
+            if (inPending >= find.size()) continue;  // would lie wholly inside the replacement
+            const std::size_t rest = find.size() - inPending;
+            if (pending.substr(j) == find.substr(0, inPending) &&
+                s.compare(next, rest, find.substr(inPending)) == 0) {
+                out.append(pending.substr(0, j));
+                next += rest;
+                straddles = true;
+                break;
+            }
         }
-        return;
+        if (straddles) continue;  // pending is the replacement again, inserted at the match
+        out.append(pending);
+        const std::size_t k = s.find(find, next);
+        if (k == std::string::npos) break;
+        out.append(s, next, k - next);
+        next = k + find.size();
     }
-    // Resuming at the insertion point can re-find text that straddles the replacement and its
-    // tail; do it the literal way, which is linear in practice for the language's own uses.
-    while (p != std::string::npos) {
-        s.replace(p, find.size(), replacement);
-        p = s.find(find, p);
-    }
+    out.append(s, next, std::string::npos);
+    s = std::move(out);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {

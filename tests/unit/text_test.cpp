@@ -1,6 +1,8 @@
 // The text primitives, literal protection and the code page.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/CodePage.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
@@ -62,6 +64,32 @@ TEST(ReplaceAll, ResumesAtTheInsertionAndAlwaysEnds) {
     EXPECT_EQ(text::ReplaceAll("a.b", ".", "..."), "a...b");  // replacement holds find
     EXPECT_EQ(text::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(text::ReplaceAll("abab", "ab", "b"), "bb");
+}
+
+// The replacement rule written out literally: replace, then search again from the start of
+// the inserted text (or after it, when it holds the find text).
+std::string LiteralReplaceAll(std::string s, const std::string& find, const std::string& repl) {
+    if (find.empty()) return s;
+    const bool after = repl.find(find) != std::string::npos;
+    for (auto p = s.find(find); p != std::string::npos;) {
+        s.replace(p, find.size(), repl);
+        p = s.find(find, after ? p + repl.size() : p);
+    }
+    return s;
+}
+
+TEST(ReplaceAll, AgreesWithTheLiteralRuleOnRandomTexts) {
+    std::mt19937 random(7);
+    auto word = [&](int longest) {
+        std::string w(random() % (longest + 1), ' ');
+        for (char& c : w) c = "ab"[random() % 2];
+        return w;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string s = word(12), find = word(3), repl = word(4);
+        ASSERT_EQ(text::ReplaceAll(s, find, repl), LiteralReplaceAll(s, find, repl))
+            << s << " / " << find << " / " << repl;
+    }
 }
 
 TEST(ReplaceChar, ReplacesEveryCode) {
