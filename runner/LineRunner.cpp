@@ -98,6 +98,10 @@ void RegisterLabel(Interpreter& in, std::string_view line) {
 
 }  // namespace
 
+bool IsIgnoredLine(std::string_view line) {
+    return IsIgnored(WithoutTabs(line));
+}
+
 void RunLine(Interpreter& in) {
     std::string line = WithoutTabs(in.CurrentLine);
     if (IsIgnored(line)) return;

@@ -13,6 +13,10 @@ namespace runner {
 // statements when the innermost block allows it.
 void RunLine(Interpreter& in);
 
+// True for a line RunLine ignores entirely, with or without a replay pending: empty once tabs
+// and outer blanks are removed, or a comment ("! " at its start).
+bool IsIgnoredLine(std::string_view line);
+
 // Runs a control line (":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian
 // forms); index is the first free block record as the caller computed it.
 void RunControl(Interpreter& in, std::string& text, int index);

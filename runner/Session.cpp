@@ -10,19 +10,6 @@ namespace {
 
 using text::operator""_cp;
 
-// The line runner ignores empty and comment lines, even as a ticket for replaying a stored
-// line; so does the file loop.
-bool IgnoredByRunner(std::string_view line) {
-    std::string cleaned;
-    for (char c : line)
-        if (c != '\t') cleaned += c;
-    const auto first = cleaned.find_first_not_of(' ');
-    if (first == std::string::npos) return true;
-    const auto last = cleaned.find_last_not_of(' ');
-    const std::string_view t = std::string_view(cleaned).substr(first, last - first + 1);
-    return t.size() >= 2 && t[0] == '!' && t[1] == ' ';
-}
-
 }  // namespace
 
 void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin) {
@@ -55,7 +42,7 @@ ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
         if (in.ProgramCounter == in.LineCount) {
             in.CurrentLine = lines[next];
             in.CurrentOrigin = {displayName, static_cast<int>(++next)};
-        } else if (IgnoredByRunner(in.CurrentLine)) {
+        } else if (IsIgnoredLine(in.CurrentLine)) {
             in.CurrentLine = ".";
         }
         RunLine(in);
