@@ -18,21 +18,6 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-// The first button of each button set of the message-box style.
-int FirstButton(int style) {
-    switch (style & 7) {
-        case 2:
-            return platform::kAbort;
-        case 3:
-        case 4:
-            return platform::kYes;
-        case 5:
-            return platform::kRetry;
-        default:
-            return platform::kOk;
-    }
-}
-
 const char* ButtonChoices(int style) {
     switch (style & 7) {
         case 1:
@@ -94,19 +79,19 @@ std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::st
         try {
             return std::stoi(answer);
         } catch (...) {
-            return FirstButton(style);
+            return platform::FirstButton(style);
         }
     }
-    if (!interactive_) return FirstButton(style);
+    if (!interactive_) return platform::FirstButton(style);
     std::fflush(stdout);
     std::cerr << "[" << ShownTitle(title) << "] " << text::Cp1251ToUtf8(prompt) << "\n("
               << ButtonChoices(style) << ") > " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer)) return FirstButton(style);
+    if (!std::getline(std::cin, answer)) return platform::FirstButton(style);
     try {
         return std::stoi(answer);
     } catch (...) {
-        return FirstButton(style);
+        return platform::FirstButton(style);
     }
 }
 

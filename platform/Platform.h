@@ -34,6 +34,22 @@ enum class Buttons {
 };
 enum Button { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 
+// The first button of the button set a message-box style names: what a box answered without a
+// user gives.
+constexpr int FirstButton(int style) {
+    switch (style & 7) {
+        case 2:
+            return kAbort;
+        case 3:
+        case 4:
+            return kYes;
+        case 5:
+            return kRetry;
+        default:
+            return kOk;
+    }
+}
+
 // A file-system entry as *DIR and ATTR see it.
 struct DirEntry {
     std::string Name;  // without its directory

@@ -28,11 +28,7 @@ public:
     bool StopRequested() override { return Stop; }
     std::optional<int> MessageBox(std::string_view prompt, std::string_view, int style) override {
         Prompts.emplace_back(prompt);
-        if (ButtonAnswers.empty())
-            return (style & 7) == 2                       ? 3
-                   : (style & 7) >= 3 && (style & 7) <= 4 ? 6
-                   : (style & 7) == 5                     ? 4
-                                                          : 1;
+        if (ButtonAnswers.empty()) return FirstButton(style);
         const int answer = ButtonAnswers.front();
         ButtonAnswers.pop_front();
         return answer;
