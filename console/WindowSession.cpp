@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "console/QtText.h"
 #include "text/CodePage.h"
 
 namespace console {
@@ -26,9 +27,8 @@ private:
 };
 
 WindowSession::WindowSession() {
-    host_.SetOutput(
-        [this](std::string_view line) { form_.QueueOutput(platform::FromCp1251(line)); },
-        [this] { form_.FlushOutput(); });
+    host_.SetOutput([this](std::string_view line) { form_.QueueOutput(FromCp1251(line)); },
+                    [this] { form_.FlushOutput(); });
     host_.SetWindow(&form_);
     ChooseScript = [this] {
         return QFileDialog::getOpenFileName(&form_, QString(), QString(),
@@ -46,7 +46,7 @@ WindowSession::WindowSession() {
 void WindowSession::RunTyped(const QString& line) {
     if (host_.Running()) return;
     RunScope run(*this);
-    runner::RunTypedLine(in_, platform::ToCp1251(line), {"-e", ++typedLines_});
+    runner::RunTypedLine(in_, ToCp1251(line), {"-e", ++typedLines_});
     // Only a long line (a module) gets as far as seeing Esc; it ends like a stopped script.
     if (host_.StopPending()) runner::AbandonRun(in_);
 }
@@ -72,8 +72,7 @@ void WindowSession::ResetVariables() {
 void WindowSession::RefreshLists() {
     runner::FillMissingTypes(in_);
     QStringList lines;
-    for (const auto& line : runner::VariableListLines(in_))
-        lines.append(platform::FromCp1251(line));
+    for (const auto& line : runner::VariableListLines(in_)) lines.append(FromCp1251(line));
     form_.ShowVariables(lines);
 }
 

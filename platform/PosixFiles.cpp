@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/PosixPlatform.h"
+#include "platform/PosixDataFile.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 namespace platform {
@@ -17,28 +18,10 @@ std::string NativePath(std::string_view path) {
     return text::Cp1251ToUtf8(p);
 }
 
-namespace {
+PosixSystem::PosixSystem() : random_(std::random_device{}()) {}
 
-std::string FromNative(const std::string& utf8) {
-    // Folders the system reports may hold any bytes; take valid UTF-8 as UTF-8.
-    return text::IsValidUtf8(utf8) ? text::Utf8ToCp1251(utf8) : utf8;
-}
-
-}  // namespace
-
-PosixPlatform::PosixPlatform() : random_(std::random_device{}()) {}
-
-namespace {
-
-// A NUL inside a path would make the system act on a shorter name: such a path names nothing.
-bool Usable(std::string_view path) {
-    return path.find('\0') == std::string_view::npos;
-}
-
-}  // namespace
-
-std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
-    if (!Usable(path)) return std::nullopt;
+std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
+    if (!IsUsablePath(path)) return std::nullopt;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
     if (!f) return std::nullopt;
     struct stat st {};
@@ -56,44 +39,44 @@ std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
     return content;
 }
 
-bool PosixPlatform::WriteWholeFile(std::string_view path, std::string_view content) {
-    if (!Usable(path)) return false;
+bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
+    if (!IsUsablePath(path)) return false;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     return std::fclose(f) == 0 && written;
 }
 
-std::FILE* PosixPlatform::OpenFile(std::string_view path, const char* mode) {
-    if (!Usable(path)) return nullptr;
-    return std::fopen(NativePath(path).c_str(), mode);
+std::unique_ptr<DataFile> PosixSystem::OpenDataFile(std::string_view path, DataFileMode mode) {
+    if (!IsUsablePath(path)) return nullptr;
+    return PosixDataFile::Open(NativePath(path), mode);
 }
 
-bool PosixPlatform::FileExists(std::string_view path) {
-    if (!Usable(path)) return false;
+bool PosixSystem::FileExists(std::string_view path) {
+    if (!IsUsablePath(path)) return false;
     struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::string PosixPlatform::ProgramDirectory() {
+std::string PosixSystem::ProgramDirectory() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return CurrentDirectory();
     std::string exe(buf, static_cast<std::size_t>(n));
     const auto slash = exe.rfind('/');
     exe = slash == 0 ? std::string() : exe.substr(0, slash);
-    return FromNative(exe);
+    return text::FromUtf8OrCp1251(exe);
 }
 
-std::string PosixPlatform::CurrentDirectory() {
+std::string PosixSystem::CurrentDirectory() {
     char buf[PATH_MAX];
     if (!::getcwd(buf, sizeof buf)) return ".";
     std::string dir(buf);
     if (dir == "/") return {};
-    return FromNative(dir);
+    return text::FromUtf8OrCp1251(dir);
 }
 
-double PosixPlatform::Random() {
+double PosixSystem::Random() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
 }
 

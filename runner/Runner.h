@@ -4,9 +4,26 @@
 #include <string>
 #include <string_view>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
+#include "values/Print.h"
 
 namespace runner {
+
+// The record's registers and tables, as the runner names them.
+using state::BlockRecord;
+using state::Interpreter;
+using state::kBlockRecords;
+using state::kIfFalse;
+using state::kIfTrue;
+using state::kLabelRecords;
+using state::kLoopEnded;
+using state::kLoopRunning;
+using state::kMaxModuleDepth;
+using state::kProgram;
+using state::LabelRecord;
+
+using values::PrintError;
+using values::PrintOut;
 
 // Runs CurrentLine as one line of the program: cleans it, stores it (or, while a replay is
 // pending, takes the next stored line instead), keeps blocks and labels and evaluates plain

@@ -6,13 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
 
 namespace runner {
 
+using state::Interpreter;
+
+// Empties the variable table.
+void ResetVariables(Interpreter& in);
+
 // Runs one typed line (code page 1251) as the ">>" button does, then refreshes the variable
 // types as the lists do.
-void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin);
+void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& origin);
 
 enum class ScriptOutcome { Completed, Unreadable, Stopped };
 

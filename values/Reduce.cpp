@@ -20,8 +20,8 @@ std::string Bool(bool b) {
 }
 
 // A draw of 0.5 or more picks the left operand.
-bool PickLeft(runner::Interpreter& in) {
-    return in.Host.Random() >= 0.5;
+bool PickLeft(state::Interpreter& in) {
+    return in.System.Random() >= 0.5;
 }
 
 struct Outcome {
@@ -30,7 +30,7 @@ struct Outcome {
 };
 
 // Applies one operator; may change both operands' type codes (comparisons make them "1").
-Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     if (a.Type.empty()) a.Type = kInteger;
     if (a.Type == kString || b.Type == kString) {
         a.Type = b.Type = kString;

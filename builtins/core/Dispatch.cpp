@@ -32,7 +32,7 @@ const KeywordIndex& Index() {
 
 }  // namespace
 
-void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B) {
+void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
     in.BuiltinHandled = true;
     if (B.find(',') == std::string_view::npos) {  // no comma: no keyword (most expressions)
         in.BuiltinHandled = false;
