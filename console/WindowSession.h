@@ -39,7 +39,9 @@ private:
     void RunTyped(const QString& line);
     void ChooseAndRunFile();
     void ResetVariables();
+    // Fills the missing type codes, then shows the lists.
     void RefreshLists();
+    void ShowLists();
 
     platform::PosixSystem system_;
     WindowFrontEnd host_;

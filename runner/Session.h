@@ -19,7 +19,8 @@ void ResetVariables(Interpreter& in);
 // types as the lists do.
 void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& origin);
 
-enum class ScriptOutcome { Completed, Unreadable, Stopped };
+// Busy: another run holds the interpreter (the window while a script runs).
+enum class ScriptOutcome { Completed, Unreadable, Stopped, Busy };
 
 // Runs a script file as the "File" button does: variables reset, the program block reopened,
 // every line to the line runner, then "." until the runner is caught up. `path` is code page
