@@ -64,8 +64,9 @@ ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
 }
 
 void FillMissingTypes(Interpreter& in) {
-    const int rows = in.VarTable.Count();
-    for (int row = 1; row <= rows; ++row) {
+    // Only rows noted since the last time can lack a type code: the cost follows what the line
+    // wrote, not the size of the table.
+    for (const int row : in.VarTable.TakeMaybeUntyped()) {
         auto& cells = in.VarTable.Row(row);
         if (cells.Type.empty()) cells.Type.assign(values::InferType(cells.Value));
     }

@@ -5,6 +5,9 @@ namespace state {
 void VarTable::Reset() {
     rows_.assign(1, VarRow{});
     index_.clear();
+    maybeUntyped_.clear();
+    noted_.assign(1, false);
+    ++generation_;
 }
 
 int VarTable::Find(std::string_view name) const {
@@ -15,9 +18,24 @@ int VarTable::Find(std::string_view name) const {
 int VarTable::Add(std::string_view name) {
     if (Count() >= kMaxRows) return 0;
     rows_.push_back(VarRow{std::string(name), {}, {}});
+    noted_.push_back(false);
     const int row = Count();
     index_.emplace(std::string(name), row);
+    NoteMaybeUntyped(row);
     return row;
+}
+
+void VarTable::NoteMaybeUntyped(int row) {
+    if (row <= 0 || row > Count() || noted_[static_cast<std::size_t>(row)]) return;
+    noted_[static_cast<std::size_t>(row)] = true;
+    maybeUntyped_.push_back(row);
+}
+
+std::vector<int> VarTable::TakeMaybeUntyped() {
+    std::vector<int> rows;
+    rows.swap(maybeUntyped_);
+    for (int row : rows) noted_[static_cast<std::size_t>(row)] = false;
+    return rows;
 }
 
 }  // namespace state

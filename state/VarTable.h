@@ -2,6 +2,7 @@
 // an index from name to row so that lookups stay flat as the table grows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,17 @@ public:
     VarRow& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
     const VarRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
+    // Changes with every Reset. Rows are only ever appended in between, so a row number found
+    // for a name stays that name's row for as long as the generation is the same.
+    std::uint64_t Generation() const { return generation_; }
+
+    // Notes a row whose type code may be empty: a new row, or one whose value was written
+    // without a type code. Whoever writes a row and leaves its type empty calls this.
+    void NoteMaybeUntyped(int row);
+
+    // The rows noted since the last call, each once, in the order they were noted.
+    std::vector<int> TakeMaybeUntyped();
+
 private:
     struct Hash {
         using is_transparent = void;
@@ -51,6 +63,9 @@ private:
     };
     std::vector<VarRow> rows_;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
+    std::uint64_t generation_ = 0;
+    std::vector<int> maybeUntyped_;
+    std::vector<bool> noted_;  // per row: in maybeUntyped_
 };
 
 }  // namespace state

@@ -117,6 +117,7 @@ void Scan::Apostrophe() {
                 cells.Value += ' ';
             else
                 cells.Value = NumberToText(TextToNumber(Op(N).Value) + 1);
+            if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
             break;
         }
         case State::AfterPrefix:
@@ -146,6 +147,7 @@ void Scan::ListWriteBack() {
         auto& cells = in.VarTable.Row(row);
         cells.Value = in.ListValues[m];
         cells.Type.assign(InferType(in.ListValues[m]));
+        if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
     }
     in.ListCount = 0;
 }
@@ -200,7 +202,11 @@ void Scan::TrailingUpdate() {
     if (IsVarOperand && !Protected(Token())) {
         std::string name(Token());
         const int row = FindOrAddVar(in, name);
-        if (row != 0) in.VarTable.Row(row).Value = std::move(v);
+        if (row != 0) {
+            auto& cells = in.VarTable.Row(row);
+            cells.Value = std::move(v);
+            if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
+        }
     }
 }
 

@@ -196,6 +196,7 @@ void Scan::Reduce() {
         if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {
             row.Value = in.ResultText;
             row.Type = operands[0].Type;
+            if (row.Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
         }
     }
 }
