@@ -15,6 +15,8 @@
 namespace runner {
 namespace {
 
+using state::ControlLine;
+
 using text::operator""_cp;
 
 bool IsTrue(std::string_view result) {
@@ -22,9 +24,9 @@ bool IsTrue(std::string_view result) {
 }
 
 // The first argument, evaluated.
-std::string FirstArgument(Interpreter& in, const std::string& text) {
-    in.ScanPos = 1;
-    std::string arg = text::ScanToken(text, in.ScanPos, ",", ",", in.ScanPos);
+std::string FirstArgument(Interpreter& in, const ControlLine& line) {
+    std::string arg = line.First;
+    in.ScanPos = line.AfterFirst;
     return EvalNested(in, arg);
 }
 
@@ -43,8 +45,8 @@ BlockRecord* Enclosing(Interpreter& in, int index) {
     return &in.BlockStack[static_cast<std::size_t>(index - 1)];
 }
 
-void Go(Interpreter& in, std::string& text, int) {
-    const std::string label = FirstArgument(in, text);
+void Go(Interpreter& in, const ControlLine& control, int) {
+    const std::string label = FirstArgument(in, control);
     if (label == "0") return;
     bool matched = false, awaited = false;
     int free = 0;
@@ -102,8 +104,8 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
     return in.System.ProgramDirectory() + "/" + file;
 }
 
-void Modul(Interpreter& in, std::string& text, int) {
-    const std::string name = FirstArgument(in, text);
+void Modul(Interpreter& in, const ControlLine& line, int) {
+    const std::string name = FirstArgument(in, line);
     if (name == "0" || name.empty()) return;
     if (in.ModuleDepth >= kMaxModuleDepth) {
         PrintError(in, "! Слишком глубокая вложенность модулей!"_cp);
@@ -141,12 +143,12 @@ void Modul(Interpreter& in, std::string& text, int) {
     in.CurrentOrigin = saved;
 }
 
-void If(Interpreter& in, std::string& text, int index) {
-    const bool holds = IsTrue(FirstArgument(in, text));
+void If(Interpreter& in, const ControlLine& line, int index) {
+    const bool holds = IsTrue(FirstArgument(in, line));
     OpenBlock(in, index, {std::string(holds ? kIfTrue : kIfFalse), {}, {}, {}});
 }
 
-void Else(Interpreter& in, std::string&, int index) {
+void Else(Interpreter& in, const ControlLine&, int index) {
     BlockRecord* block = Enclosing(in, index);
     if (!block) return;
     if (block->State == kIfTrue)
@@ -155,14 +157,13 @@ void Else(Interpreter& in, std::string&, int index) {
         block->State = kIfTrue;
 }
 
-void Loop(Interpreter& in, std::string& text, int index, bool until) {
-    in.ScanPos = 1;
-    std::string condition = text::ScanToken(text, in.ScanPos, ",", ",", in.ScanPos);
-    int rest = in.ScanPos;
+void Loop(Interpreter& in, const ControlLine& line, int index, bool until) {
+    std::string condition = line.First;
+    in.ScanPos = line.AfterFirst;
     const bool runs = IsTrue(EvalNested(in, condition)) != until;
     std::string limit;
-    if (rest != 0) {
-        std::string second = text::ScanToken(text, rest, ",", ",", in.ScanPos);
+    if (line.AfterFirst != 0) {
+        std::string second = line.Second;
         limit = values::NumberToText(std::floor(values::TextToNumber(EvalNested(in, second))));
     }
     const bool fresh = in.ProgramCounter == in.LineCount;
@@ -193,17 +194,17 @@ void Loop(Interpreter& in, std::string& text, int index, bool until) {
             {std::string(kLoopRunning), values::NumberToText(in.ProgramCounter - 1), limit, "0"});
 }
 
-void Do(Interpreter& in, std::string& text, int index) {
-    Loop(in, text, index, false);
+void Do(Interpreter& in, const ControlLine& line, int index) {
+    Loop(in, line, index, false);
 }
-void DoUntil(Interpreter& in, std::string& text, int index) {
-    Loop(in, text, index, true);
+void DoUntil(Interpreter& in, const ControlLine& line, int index) {
+    Loop(in, line, index, true);
 }
 
 struct ControlKeyword {
     std::string_view English;
     std::string_view Russian;
-    void (*Run)(Interpreter&, std::string&, int);
+    void (*Run)(Interpreter&, const ControlLine&, int);
 };
 
 constexpr std::array<ControlKeyword, 6> kControls = {{
@@ -217,17 +218,34 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
 
 }  // namespace
 
-void RunControl(Interpreter& in, std::string& text, int index) {
+ControlLine ReadControlLine(std::string& text) {
     text::ReplaceAllInPlace(text, "','", "'|'");
     text::ReplaceAllInPlace(text, ",,", ", ,");
-    int start = 1;
-    const std::string keyword = text::UpperCase(text::ScanToken(text, start, ":", ",", in.ScanPos));
-    for (const auto& control : kControls) {
-        if (keyword == control.English || keyword == control.Russian) {
-            control.Run(in, text, index);
-            return;
-        }
+    ControlLine line;
+    int start = 1, scanPos = 0;
+    const std::string keyword = text::UpperCase(text::ScanToken(text, start, ":", ",", scanPos));
+    for (std::size_t row = 0; row < kControls.size() && line.Control < 0; ++row)
+        if (keyword == kControls[row].English || keyword == kControls[row].Russian)
+            line.Control = static_cast<int>(row);
+    // The arguments as the argument scan cuts them, with one cursor for start and end.
+    int cursor = 1;
+    line.First = text::ScanToken(text, cursor, ",", ",", cursor);
+    line.AfterFirst = cursor;
+    if (line.AfterFirst != 0) {
+        int rest = line.AfterFirst, unused = 0;
+        line.Second = text::ScanToken(text, rest, ",", ",", unused);
     }
+    line.Text = text;
+    return line;
+}
+
+void RunControlLine(Interpreter& in, const ControlLine& line, int index) {
+    if (line.Control < 0 || line.Control >= static_cast<int>(kControls.size())) return;
+    kControls[static_cast<std::size_t>(line.Control)].Run(in, line, index);
+}
+
+void RunControl(Interpreter& in, std::string& text, int index) {
+    RunControlLine(in, ReadControlLine(text), index);
 }
 
 }  // namespace runner

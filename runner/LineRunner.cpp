@@ -1,6 +1,7 @@
 // RunLine: cleaning, the program buffer and replay, block ends, labels and statements.
 #include <string>
 
+#include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "text/CodePage.h"
 #include "text/Literals.h"
@@ -19,11 +20,6 @@ std::string WithoutTabs(std::string_view line) {
     for (char c : line)
         if (c != '\t') out += c;
     return std::string(text::TrimBlanks(out));
-}
-
-// An empty line or a comment ("! " at its start) is ignored entirely.
-bool IsIgnored(std::string_view cleaned) {
-    return cleaned.empty() || (cleaned.size() >= 2 && cleaned[0] == '!' && cleaned[1] == ' ');
 }
 
 // Removes "{...}" groups. A group whose text cannot be found (an unmatched "{", or one more
@@ -49,20 +45,6 @@ std::string CleanLine(std::string line) {
     return line;
 }
 
-std::string_view FirstWord(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < line.size() && line[j] != ' ') ++j;
-    return line.substr(i, j - i);
-}
-
-char FirstNonBlank(std::string_view line) {
-    for (char c : line)
-        if (c != ' ') return c;
-    return '\0';
-}
-
 // "." on the innermost block: close it, or jump back to the DO line of a running loop.
 void EndBlock(Interpreter& in, BlockRecord& block) {
     if (block.State == kLoopRunning) {
@@ -75,9 +57,7 @@ void EndBlock(Interpreter& in, BlockRecord& block) {
     if (!block.State.empty()) block.Clear();
 }
 
-void RegisterLabel(Interpreter& in, std::string_view line) {
-    int start = 1, scanPos = 0;
-    const std::string name = text::ScanToken(line, start, "#", " ", scanPos);
+void RegisterLabel(Interpreter& in, const std::string& name) {
     const std::string here = values::NumberToText(in.ProgramCounter);
     bool matched = false;
     int free = 0;
@@ -99,16 +79,27 @@ void RegisterLabel(Interpreter& in, std::string_view line) {
 }  // namespace
 
 bool IsIgnoredLine(std::string_view line) {
-    return IsIgnored(WithoutTabs(line));
+    // Without its tabs and outer blanks the line is empty or begins with "! ". Read in place:
+    // the runner asks this of the current line on every replayed pass.
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == line.size()) return true;
+    if (line[i] != '!') return false;
+    ++i;
+    while (i < line.size() && line[i] == '\t') ++i;
+    if (i == line.size() || line[i] != ' ') return false;
+    // The blank must not be trimmed away: something other than blanks must follow it.
+    for (++i; i < line.size(); ++i)
+        if (line[i] != ' ' && line[i] != '\t') return true;
+    return false;
 }
 
 void RunLine(Interpreter& in) {
-    std::string line = WithoutTabs(in.CurrentLine);
-    if (IsIgnored(line)) return;
+    if (IsIgnoredLine(in.CurrentLine)) return;
 
+    const auto at = static_cast<std::size_t>(in.ProgramCounter);
     if (in.ProgramCounter == in.LineCount) {
-        line = CleanLine(std::move(line));
-        in.ProgramLines.push_back(line);
+        in.ProgramLines.push_back(CleanLine(WithoutTabs(in.CurrentLine)));
         in.LineOrigins.push_back(in.CurrentOrigin);
         in.ActiveOrigin = in.CurrentOrigin;
         in.CaughtUp = true;
@@ -116,32 +107,39 @@ void RunLine(Interpreter& in) {
         ++in.LineCount;
     } else {
         // Stored lines are already clean: the typed line is dropped unseen.
-        line = in.ProgramLines[static_cast<std::size_t>(in.ProgramCounter)];
-        in.ActiveOrigin = in.LineOrigins[static_cast<std::size_t>(in.ProgramCounter)];
+        in.ActiveOrigin = in.LineOrigins[at];
         in.CaughtUp = false;
         ++in.ProgramCounter;
     }
+    const state::LineFacts& facts = StoredLineFacts(in, at);
 
     int index = FirstFreeBlock(in);
     if (index == 0) index = 1;
     BlockRecord& innermost = in.BlockStack[static_cast<std::size_t>(index - 1)];
 
-    if (FirstWord(line) == ".") {
+    if (facts.Kind == state::LineKind::BlockEnd) {
         EndBlock(in, innermost);
         return;
     }
-    const char first = FirstNonBlank(line);
-    if (!in.PendingLabel.empty() && first != '#') return;
-    if (first == ':') {
-        RunControl(in, line, index);
-        return;
-    }
-    if (first == '#') {
-        RegisterLabel(in, line);
-        return;
+    if (!in.PendingLabel.empty() && facts.Kind != state::LineKind::Label) return;
+    switch (facts.Kind) {
+        case state::LineKind::Control:
+            RunControlLine(in, facts.Control, index);
+            return;
+        case state::LineKind::Label:
+            RegisterLabel(in, facts.Label);
+            return;
+        default:
+            break;
     }
     const std::string& state = innermost.State;
-    if (state == kProgram || state == kIfTrue || state == kLoopRunning) RunStatement(in, line);
+    if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
+    if (facts.Flat) {
+        RunFlatStatement(in, in.ProgramLines[at]);
+    } else {
+        std::string line = in.ProgramLines[at];
+        RunStatement(in, line);
+    }
 }
 
 }  // namespace runner

@@ -38,6 +38,12 @@ bool IsIgnoredLine(std::string_view line);
 // forms); index is the first free block record as the caller computed it.
 void RunControl(Interpreter& in, std::string& text, int index);
 
+// RunControl in two steps, so that a stored line is read once: ReadControlLine protects the
+// commas of text as the control statements read it and cuts its keyword and arguments;
+// RunControlLine runs what it read.
+state::ControlLine ReadControlLine(std::string& text);
+void RunControlLine(Interpreter& in, const state::ControlLine& line, int index);
+
 // Evaluates a statement with its parenthesised groups, innermost first, and prints what is to
 // be printed. Returns the result text (unrendered), or the empty text when nothing was
 // evaluated or a group failed; text is left with its groups replaced.
@@ -45,6 +51,10 @@ std::string EvalNested(Interpreter& in, std::string& text);
 
 // EvalNested for a statement line, whose result nobody reads.
 void RunStatement(Interpreter& in, std::string& text);
+
+// RunStatement for a statement line without "(" that is not a control line: evaluated as it
+// stands, the text untouched.
+void RunFlatStatement(Interpreter& in, std::string_view text);
 
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.

@@ -93,4 +93,13 @@ void RunStatement(Interpreter& in, std::string& text) {
     EvalNestedInto(in, text, nullptr);
 }
 
+void RunFlatStatement(Interpreter& in, std::string_view text) {
+    if (text.empty() || text == " ") return;
+    EvalStatement(in, text);
+    if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
+        PrintOut(in, in.ResultText);
+        in.EchoRequested = false;
+    }
+}
+
 }  // namespace runner

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 
 #include "platform/System.h"
 #include "state/FrontEnd.h"
+#include "state/LineFacts.h"
 #include "state/Operand.h"
+#include "state/ScanMemo.h"
 #include "state/VarTable.h"
 
 namespace state {
@@ -72,6 +75,9 @@ struct Interpreter {
     // Program buffer and replay.
     std::array<BlockRecord, kBlockRecords> BlockStack;
     std::vector<std::string> ProgramLines;
+    // What each stored line is (runner/LineCache.h). A deque: a module run from a control
+    // line stores lines while that line's facts are in use.
+    std::deque<LineFacts> StoredLineFacts;
     int ProgramCounter = 0;
     int LineCount = 0;
     bool CaughtUp = false;
@@ -89,6 +95,9 @@ struct Interpreter {
     // storage is reused; every evaluation starts them empty.
     std::vector<Operand> Operands;
     std::vector<Operator> Operators;
+    std::vector<int> ReduceLinks;  // the reduction's chain of operand slots
+    // Expression texts scanned before, replayed instead of scanned again.
+    state::ScanMemo ScanMemo;
 
     // The one data file of OPEN, APPEND and SAVE until CLOSE; empty when none is open.
     std::unique_ptr<platform::DataFile> DataFile;

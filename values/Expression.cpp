@@ -6,6 +6,7 @@
 #include "text/Primitives.h"
 #include "values/CharTable.h"
 #include "values/Numbers.h"
+#include "values/ScanMemo.h"
 #include "values/ScanState.h"
 #include "values/Types.h"
 
@@ -132,9 +133,10 @@ void Reserved(Scan& s, char c) {
 }
 
 void Prefix(Scan& s, char c) {
-    if (s.state == State::ExpectFirst || s.state == State::ExpectOperand)
+    if (s.state == State::ExpectFirst || s.state == State::ExpectOperand) {
         s.TypeOverride = c == '@' ? kFloat : c == '%' ? kInteger : kString;
-    else if (s.state == State::InString)
+        s.NotReplayable();
+    } else if (s.state == State::InString)
         s.Extend();
     else
         s.Fail();
@@ -147,6 +149,10 @@ void Equals(Scan& s) {
             break;
         case State::InName: {
             std::string name(s.Token());
+            if (name.find('[') != std::string::npos)
+                s.NotReplayable();  // the lookup may rewrite the name or expand a range
+            else
+                s.RecordStep(state::ScanStep::Kind::Target, name);
             s.in.AssignRow = FindOrAddVar(s.in, name);
             s.state = State::ExpectFirst;
             if (s.N != 0) s.Fail();  // only the first operand can be a target
@@ -209,11 +215,13 @@ bool SecondOperator(Scan& s, char c, bool blank) {
 // current value as its left operand. False when the expression ended here.
 bool FirstOperator(Scan& s, char c, bool blank) {
     if (c == '-') {
+        s.RecordStep(state::ScanStep::Kind::Literal, "-1", kInteger);
         s.Op(s.N) = {"-1", std::string(kInteger)};
         s.OpFlag = 1;
         return true;
     }
     s.state = State::ExpectOperand;
+    s.RecordStep(state::ScanStep::Kind::TargetValue);
     const auto& row = s.in.VarTable.Row(s.in.AssignRow);
     s.Op(s.N) = {row.Value, row.Type};
     if (blank) {
@@ -329,6 +337,10 @@ void Scan::StoreLiteral(bool applyOverride) {
     const std::string_view type = state == State::InInteger ? kInteger
                                   : state == State::InFloat ? kFloat
                                                             : kString;
+    if (applyOverride && !TypeOverride.empty())
+        NotReplayable();
+    else
+        RecordStep(state::ScanStep::Kind::Literal, Token(), type);
     Operand& op = Op(N);
     op.Value.assign(Token());
     op.Type.assign(type);
@@ -340,6 +352,10 @@ void Scan::StoreLiteral(bool applyOverride) {
 
 void Scan::LoadVariable(bool applyOverride) {
     std::string name(Token());
+    if ((applyOverride && !TypeOverride.empty()) || name.find('[') != std::string::npos)
+        NotReplayable();
+    else
+        RecordStep(state::ScanStep::Kind::Variable, name);
     const int row = FindOrAddVar(in, name);
     Operand& op = Op(N);
     const auto& cells = in.VarTable.Row(row);
@@ -371,6 +387,13 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
     Scan s(in, text);
     s.Op(0);
     s.Opr(0);
+    if (state::ScannedExpression* scanned = FindScanned(in, text)) {
+        ReplayScan(s, *scanned);
+        s.Reduce();
+        return in.ResultText;
+    }
+    ScanRecorder recorder;
+    if (WorthRecording(in, text)) s.recorder = &recorder;
 
     CheckSecondEquals(s, text);
     const bool twoEquals = s.error;
@@ -384,6 +407,7 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
             std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
         return in.ResultText;
     }
+    KeepScan(in, text, s);
     s.Reduce();
     return in.ResultText;
 }

@@ -17,6 +17,7 @@ bool Protected(std::string_view name) {
 void Scan::Semicolon() {
     auto& lists = in;
     in.ListsWritten = true;
+    if (state != State::InString) NotReplayable();
     switch (state) {
         case State::InString:
             Extend();
@@ -47,6 +48,7 @@ void Scan::Semicolon() {
 
 void Scan::Bang() {
     in.ListsWritten = true;
+    if (state != State::InString) NotReplayable();
     switch (state) {
         case State::InString:
             Extend();
@@ -80,6 +82,7 @@ void Scan::Bang() {
 }
 
 void Scan::Apostrophe() {
+    if (state != State::InString) NotReplayable();
     switch (state) {
         case State::InString:
             Extend();
@@ -131,6 +134,7 @@ void Scan::Apostrophe() {
 }
 
 void Scan::ClosePostfix() {
+    NotReplayable();
     // "x'" is x + 1: an implicit addition of the highest priority.
     if (!Advance()) return;
     Opr(N) = {kAdd, 100};
@@ -139,6 +143,7 @@ void Scan::ClosePostfix() {
 }
 
 void Scan::ListWriteBack() {
+    NotReplayable();
     for (int m = 0; m < state::kListSlots; ++m) {
         std::string& name = in.ListNames[m];
         if (name.empty() || Protected(name)) continue;
@@ -153,6 +158,7 @@ void Scan::ListWriteBack() {
 }
 
 void Scan::TrailingUpdate() {
+    NotReplayable();
     const int k = N;
     const std::int16_t code = Opr(k).Code;
     if (code < kAdd || code > kPow || k < 1) return;

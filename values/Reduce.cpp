@@ -33,9 +33,9 @@ struct Outcome {
 // untyped left operand counts as an integer.
 void UnifyTypes(Operand& a, Operand& b) {
     if (a.Type.empty()) a.Type = kInteger;
-    if (a.Type == kString || b.Type == kString) {
+    if (IsStringType(a.Type) || IsStringType(b.Type)) {
         a.Type = b.Type = kString;
-    } else if (a.Type == kFloat || b.Type == kFloat) {
+    } else if (IsFloatType(a.Type) || IsFloatType(b.Type)) {
         a.Type = b.Type = kFloat;
     }
 }
@@ -123,10 +123,10 @@ Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Op
         case kDiffer:
             return Truth(a, b, a.Value != b.Value);
         case kAnd:
-            if (a.Type == kInteger) return Truth(a, b, x != 0 && y != 0);
+            if (IsIntegerType(a.Type)) return Truth(a, b, x != 0 && y != 0);
             return Arithmetic(x + y);
         case kOr:
-            if (a.Type == kInteger && x >= 0 && x <= 1 && y >= 0 && y <= 1)
+            if (IsIntegerType(a.Type) && x >= 0 && x <= 1 && y >= 0 && y <= 1)
                 return Truth(a, b, x != 0 || y != 0);
             return {PickLeft(in) ? a.Value : b.Value, {}};
     }
@@ -136,10 +136,54 @@ Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Op
 // Applies one operator; may change both operands' type codes (comparisons make them "1").
 Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     UnifyTypes(a, b);
-    return a.Type == kString ? ApplyToTexts(in, code, a, b) : ApplyToNumbers(in, code, a, b);
+    return IsStringType(a.Type) ? ApplyToTexts(in, code, a, b) : ApplyToNumbers(in, code, a, b);
 }
 
 }  // namespace
+
+bool Scan::ApplyOperator(int j, int k) {
+    Operand& left = operands[static_cast<std::size_t>(j)];
+    Operand& right = operands[static_cast<std::size_t>(k)];
+    const std::int16_t code = operators[static_cast<std::size_t>(k)].Code;
+    if (code == kAdd && (IsStringType(left.Type) || IsStringType(right.Type))) {
+        // Text concatenation, the commonest text form, appends in place.
+        left.Type = right.Type = kString;
+        left.Value += right.Value;
+        return true;
+    }
+    Outcome out = Apply(in, code, left, right);
+    if (!out.error.empty()) {
+        in.ResultText.assign(out.error);
+        return false;
+    }
+    left.Value = std::move(out.value);
+    return true;
+}
+
+bool Scan::ApplyOperators(int count) {
+    if (count == 1) return ApplyOperator(0, 1);
+    // Priorities are applied from the highest down, left to right within one priority; each
+    // result takes its left operand's slot, and the right operand's slot leaves the chain.
+    std::vector<int>& next = in.ReduceLinks;
+    next.resize(static_cast<std::size_t>(count) + 1);
+    for (int j = 0; j <= count; ++j) next[static_cast<std::size_t>(j)] = j + 1;
+    for (int left = count; left > 0;) {
+        std::int16_t level = operators[static_cast<std::size_t>(next[0])].Priority;
+        for (int k = next[0]; k <= count; k = next[static_cast<std::size_t>(k)])
+            level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
+        for (int j = 0; next[static_cast<std::size_t>(j)] <= count;) {
+            const int k = next[static_cast<std::size_t>(j)];
+            if (operators[static_cast<std::size_t>(k)].Priority != level) {
+                j = k;
+                continue;
+            }
+            if (!ApplyOperator(j, k)) return false;
+            next[static_cast<std::size_t>(j)] = next[static_cast<std::size_t>(k)];
+            --left;
+        }
+    }
+    return true;
+}
 
 void Scan::Reduce() {
     // The operators run from slot 1 up to the first empty code.
@@ -148,54 +192,21 @@ void Scan::Reduce() {
            operators[static_cast<std::size_t>(count) + 1].Code != kNone)
         ++count;
     Op(count);  // every operand slot up to the last operator exists
-    // Priorities are applied from the highest down, left to right within one priority.
-    while (count > 0) {
-        std::int16_t level = operators[1].Priority;
-        for (int k = 2; k <= count; ++k)
-            level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
-        int j = 0;
-        while (j + 1 <= count) {
-            const int k = j + 1;
-            if (operators[static_cast<std::size_t>(k)].Priority != level) {
-                ++j;
-                continue;
-            }
-            Operand& left = operands[static_cast<std::size_t>(j)];
-            Operand& right = operands[static_cast<std::size_t>(k)];
-            const std::int16_t code = operators[static_cast<std::size_t>(k)].Code;
-            if (code == kAdd && (left.Type == kString || right.Type == kString)) {
-                // Text concatenation, the commonest text form, appends in place.
-                left.Type = right.Type = kString;
-                left.Value += right.Value;
-            } else {
-                Outcome out = Apply(in, code, left, right);
-                if (!out.error.empty()) {
-                    in.ResultText.assign(out.error);
-                    return;  // nothing shaped, nothing assigned
-                }
-                left.Value = std::move(out.value);
-            }
-            operands.erase(operands.begin() + k);
-            operators.erase(operators.begin() + k);
-            --count;
-        }
-    }
+    if (count > 0 && !ApplyOperators(count)) return;  // nothing shaped, nothing assigned
     // Every operation leaves its result in the left operand, so the last one (and the
     // expression's value) ends up in operand 0. An empty result reads as 0.
-    std::string resultType;
-    if (!operands[0].Value.empty()) {
-        in.ResultText = std::move(operands[0].Value);
-        resultType = operands[0].Type;
+    Operand& result = operands[0];
+    if (!result.Value.empty()) {
+        in.ResultText = std::move(result.Value);
+        CoerceInPlace(in.ResultText, result.Type);
     } else {
         in.ResultText = "0";
-        resultType = kInteger;
     }
-    CoerceInPlace(in.ResultText, resultType);
     if (in.AssignRow != 0) {
         auto& row = in.VarTable.Row(in.AssignRow);
         if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {
             row.Value = in.ResultText;
-            row.Type = operands[0].Type;
+            row.Type = result.Type;
             if (row.Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
         }
     }

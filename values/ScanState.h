@@ -9,6 +9,7 @@
 
 #include "state/Interpreter.h"
 #include "state/Operand.h"
+#include "state/ScanMemo.h"
 #include "values/CharTable.h"
 #include "values/Types.h"
 
@@ -34,6 +35,13 @@ enum class State : int {
 
 // Operand and operator slots 0 to 1000.
 inline constexpr int kMaxSlot = 1000;
+
+// Collects the steps of a scan while it runs, for the scan memo (state/ScanMemo.h). A step
+// that the memo cannot replay marks the whole scan as one to do again next time.
+struct ScanRecorder {
+    bool replayable = true;
+    std::vector<state::ScanStep> steps;
+};
 
 struct Scan {
     Scan(state::Interpreter& interp, std::string_view expression)
@@ -65,6 +73,16 @@ struct Scan {
     bool ended = false;  // some cases end the scan at once
 
     int i = 0;  // 1-based position of the character being handled
+
+    ScanRecorder* recorder = nullptr;  // set while the scan is being recorded
+    // A step the memo does not replay: this text is scanned afresh every time.
+    void NotReplayable() {
+        if (recorder) recorder->replayable = false;
+    }
+    void RecordStep(state::ScanStep::Kind kind, std::string_view stepText = {},
+                    std::string_view type = {}) {
+        if (recorder) recorder->steps.push_back({kind, N, std::string(stepText), type});
+    }
 
     std::string_view Token() const { return text.substr(tokenStart, tokenLength); }
     void StartToken() { tokenStart = static_cast<std::size_t>(i) - 1, tokenLength = 1; }
@@ -108,6 +126,10 @@ struct Scan {
 
     // The reduction: applies the operators and leaves the result in ResultText.
     void Reduce();
+    // Applies operators 1..count; false when one ended the evaluation with an error.
+    bool ApplyOperators(int count);
+    // Applies operator k to the operands in slots j (left, receives the result) and k.
+    bool ApplyOperator(int j, int k);
 };
 
 }  // namespace values

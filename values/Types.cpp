@@ -43,8 +43,8 @@ std::string CoerceToType(std::string_view value, std::string_view type) {
 }
 
 void CoerceInPlace(std::string& value, std::string_view type) {
-    if (type == kInteger && IsCanonicalInteger(value) && value != "-0") return;
-    if (type == kInteger || type == kFloat) value = CoerceToType(value, type);
+    if (IsIntegerType(type) && IsCanonicalInteger(value) && value != "-0") return;
+    if (IsIntegerType(type) || IsFloatType(type)) value = CoerceToType(value, type);
 }
 
 }  // namespace values

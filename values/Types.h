@@ -12,6 +12,17 @@ using state::kFloat;
 using state::kInteger;
 using state::kString;
 
+// Tests of a type code: a plain character comparison, no library call.
+constexpr bool IsIntegerType(std::string_view type) {
+    return type.size() == 1 && type[0] == '1';
+}
+constexpr bool IsFloatType(std::string_view type) {
+    return type.size() == 1 && type[0] == '2';
+}
+constexpr bool IsStringType(std::string_view type) {
+    return type.size() == 3 && type[0] == '3' && type[1] == '0' && type[2] == '0';
+}
+
 // The type code a value text shows: empty for an empty text, "300" when any character is not a
 // digit or ".", otherwise "2" with a point and "1" without.
 std::string_view InferType(std::string_view value);

@@ -1,0 +1,60 @@
+// What scanning an expression text did, kept so that the same text need not be scanned again.
+// The scanner's course depends on the characters alone; what depends on the variables (which
+// rows exist, what they hold) is read again on every replay. Only scans made of the plain
+// steps below are kept: assignment target, literals, plain variable names and operators.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "state/Operand.h"
+
+namespace state {
+
+struct ScanStep {
+    enum class Kind : std::uint8_t {
+        Target,       // the assignment target looked up (created when missing)
+        Literal,      // a literal into an operand slot
+        Variable,     // a variable looked up (created when missing) and read into a slot
+        TargetValue,  // the target's value read into a slot (an expression opening with an
+                      // operator)
+    };
+    Kind kind = Kind::Literal;
+    int slot = 0;
+    std::string text;       // the literal, or the variable's name
+    std::string_view type;  // the literal's type code (a constant of VarTable.h)
+    // The row last found for the name, good while the table's generation is `generation`.
+    int row = 0;
+    std::uint64_t generation = 0;
+};
+
+struct ScannedExpression {
+    std::vector<ScanStep> steps;     // in the order the scan took them
+    std::vector<Operator> operators;  // the operator table as the scan left it
+    bool forceAssign = false;   // ":" after the target
+    bool listsWritten = false;  // a ";" or "!" inside a text literal marks the lists as used
+};
+
+struct ScanMemo {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    // More distinct texts than this, and the memo starts afresh.
+    static constexpr std::size_t kMaxEntries = 4096;
+
+    // Keyed by the expression text as the scanner reads it (trimmed, one blank after).
+    std::unordered_map<std::string, ScannedExpression, Hash, std::equal_to<>> Entries;
+    // Hashes of texts scanned once, by their low bits: a text is kept on its second scan, so
+    // that texts built anew for every pass (element names, group results) never fill the memo.
+    std::array<std::size_t, 256> SeenOnce{};
+};
+
+}  // namespace state

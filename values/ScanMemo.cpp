@@ -1,0 +1,87 @@
+#include "values/ScanMemo.h"
+
+#include "values/Expression.h"
+
+namespace values {
+namespace {
+
+using Kind = state::ScanStep::Kind;
+
+// The row of the step's name: the one found last time while the table's generation is the
+// same (rows are only appended in between), otherwise looked up (and created) afresh. A full
+// table (row 0) is never remembered, so that its error line is printed again.
+int RowOf(Interpreter& in, state::ScanStep& step) {
+    const std::uint64_t generation = in.VarTable.Generation();
+    if (step.row != 0 && step.generation == generation) return step.row;
+    std::string name = step.text;
+    const int row = FindOrAddVar(in, name);
+    step.row = row;
+    step.generation = generation;
+    return row;
+}
+
+}  // namespace
+
+state::ScannedExpression* FindScanned(Interpreter& in, std::string_view text) {
+    auto& entries = in.ScanMemo.Entries;
+    if (entries.empty()) return nullptr;
+    const auto it = entries.find(text);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+bool WorthRecording(Interpreter& in, std::string_view text) {
+    const std::size_t hash = state::ScanMemo::Hash{}(text);
+    std::size_t& seen = in.ScanMemo.SeenOnce[hash % in.ScanMemo.SeenOnce.size()];
+    if (seen == hash) return true;
+    seen = hash;
+    return false;
+}
+
+void KeepScan(Interpreter& in, std::string_view text, Scan& s) {
+    if (!s.recorder || !s.recorder->replayable || s.error) return;
+    auto& entries = in.ScanMemo.Entries;
+    if (entries.size() >= state::ScanMemo::kMaxEntries) entries.clear();
+    state::ScannedExpression scanned;
+    scanned.steps = std::move(s.recorder->steps);
+    scanned.operators = s.operators;
+    scanned.forceAssign = s.ForceAssign;
+    scanned.listsWritten = in.ListsWritten;
+    entries.insert_or_assign(std::string(text), std::move(scanned));
+}
+
+void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
+    Interpreter& in = s.in;
+    for (state::ScanStep& step : scanned.steps) {
+        switch (step.kind) {
+            case Kind::Target:
+                in.AssignRow = RowOf(in, step);
+                break;
+            case Kind::Literal: {
+                Operand& op = s.Op(step.slot);
+                op.Value.assign(step.text);
+                op.Type.assign(step.type);
+                break;
+            }
+            case Kind::Variable: {
+                const int row = RowOf(in, step);
+                const auto& cells = in.VarTable.Row(row);
+                Operand& op = s.Op(step.slot);
+                op.Value.assign(cells.Value);
+                op.Type.assign(cells.Type);
+                break;
+            }
+            case Kind::TargetValue: {
+                const auto& cells = in.VarTable.Row(in.AssignRow);
+                Operand& op = s.Op(step.slot);
+                op.Value.assign(cells.Value);
+                op.Type.assign(cells.Type);
+                break;
+            }
+        }
+    }
+    s.operators.assign(scanned.operators.begin(), scanned.operators.end());
+    s.ForceAssign = scanned.forceAssign;
+    if (scanned.listsWritten) in.ListsWritten = true;
+}
+
+}  // namespace values
