@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
@@ -23,11 +24,18 @@ bool IsTrue(std::string_view result) {
     return values::TextToNumber(result) >= 1;
 }
 
+// An argument evaluated as EvalNested does, by its facts when it is a flat statement.
+std::string Argument(Interpreter& in, const std::string& text, bool isFlat,
+                     const state::FlatStatement& flat) {
+    if (isFlat) return EvalFlatStatement(in, flat);
+    std::string arg = text;
+    return EvalNested(in, arg);
+}
+
 // The first argument, evaluated.
 std::string FirstArgument(Interpreter& in, const ControlLine& line) {
-    std::string arg = line.First;
     in.ScanPos = line.AfterFirst;
-    return EvalNested(in, arg);
+    return Argument(in, line.First, line.FirstIsFlat, line.FirstFlat);
 }
 
 bool OpenBlock(Interpreter& in, int index, BlockRecord record) {
@@ -158,13 +166,11 @@ void Else(Interpreter& in, const ControlLine&, int index) {
 }
 
 void Loop(Interpreter& in, const ControlLine& line, int index, bool until) {
-    std::string condition = line.First;
-    in.ScanPos = line.AfterFirst;
-    const bool runs = IsTrue(EvalNested(in, condition)) != until;
+    const bool runs = IsTrue(FirstArgument(in, line)) != until;
     std::string limit;
     if (line.AfterFirst != 0) {
-        std::string second = line.Second;
-        limit = values::NumberToText(std::floor(values::TextToNumber(EvalNested(in, second))));
+        const std::string second = Argument(in, line.Second, line.SecondIsFlat, line.SecondFlat);
+        limit = values::NumberToText(std::floor(values::TextToNumber(second)));
     }
     const bool fresh = in.ProgramCounter == in.LineCount;
     BlockRecord* enclosing = Enclosing(in, index);
@@ -235,6 +241,10 @@ ControlLine ReadControlLine(std::string& text) {
         int rest = line.AfterFirst, unused = 0;
         line.Second = text::ScanToken(text, rest, ",", ",", unused);
     }
+    line.FirstIsFlat = IsFlatStatement(line.First);
+    if (line.FirstIsFlat) line.FirstFlat = ReadFlatStatement(line.First);
+    line.SecondIsFlat = IsFlatStatement(line.Second);
+    if (line.SecondIsFlat) line.SecondFlat = ReadFlatStatement(line.Second);
     line.Text = text;
     return line;
 }

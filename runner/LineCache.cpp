@@ -1,5 +1,6 @@
 #include "runner/LineCache.h"
 
+#include <memory>
 #include <string>
 
 #include "runner/Runner.h"
@@ -24,6 +25,21 @@ char FirstNonBlank(std::string_view line) {
 
 }  // namespace
 
+bool IsFlatStatement(std::string_view text) {
+    return text.find('(') == std::string_view::npos && FirstNonBlank(text) != ':';
+}
+
+state::FlatStatement ReadFlatStatement(std::string_view text) {
+    state::FlatStatement flat;
+    flat.Blank = text.empty() || text == " ";
+    flat.Shaped.assign(text::TrimBlanks(text));
+    flat.Shaped += ' ';
+    flat.Echo = flat.Shaped[0] == '=';
+    const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo ? 1 : 0);
+    flat.MaybeBuiltin = body.find(',') != std::string_view::npos;
+    return flat;
+}
+
 state::LineFacts ReadLineFacts(std::string_view line) {
     state::LineFacts facts;
     if (FirstWord(line) == ".") {
@@ -45,16 +61,19 @@ state::LineFacts ReadLineFacts(std::string_view line) {
         }
         default:
             facts.Kind = state::LineKind::Statement;
-            facts.Flat = line.find('(') == std::string_view::npos;
+            facts.Flat = IsFlatStatement(line);
+            if (facts.Flat) facts.Statement = ReadFlatStatement(line);
     }
     return facts;
 }
 
-const state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at) {
+state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at) {
     // Facts are read as lines are stored; a line stored some other way is read here.
-    while (in.StoredLineFacts.size() <= at)
-        in.StoredLineFacts.push_back(ReadLineFacts(in.ProgramLines[in.StoredLineFacts.size()]));
-    return in.StoredLineFacts[at];
+    auto& known = in.StoredLineFacts;
+    while (known.size() <= at)
+        known.push_back(
+            std::make_unique<state::LineFacts>(ReadLineFacts(in.ProgramLines[known.size()])));
+    return *known[at];
 }
 
 }  // namespace runner

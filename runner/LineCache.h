@@ -13,7 +13,13 @@ namespace runner {
 // What a cleaned line is, from its text alone.
 state::LineFacts ReadLineFacts(std::string_view line);
 
+// True when text is a flat statement: no "(", and not a control line.
+bool IsFlatStatement(std::string_view text);
+
+// A flat statement as statement evaluation meets it.
+state::FlatStatement ReadFlatStatement(std::string_view text);
+
 // The facts of stored line `at` (0-based), read when they are not known yet.
-const state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at);
+state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at);
 
 }  // namespace runner

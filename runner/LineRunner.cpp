@@ -111,7 +111,7 @@ void RunLine(Interpreter& in) {
         in.CaughtUp = false;
         ++in.ProgramCounter;
     }
-    const state::LineFacts& facts = StoredLineFacts(in, at);
+    state::LineFacts& facts = StoredLineFacts(in, at);
 
     int index = FirstFreeBlock(in);
     if (index == 0) index = 1;
@@ -135,7 +135,7 @@ void RunLine(Interpreter& in) {
     const std::string& state = innermost.State;
     if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
     if (facts.Flat) {
-        RunFlatStatement(in, in.ProgramLines[at]);
+        RunFlatStatement(in, facts.Statement);
     } else {
         std::string line = in.ProgramLines[at];
         RunStatement(in, line);

@@ -52,9 +52,10 @@ std::string EvalNested(Interpreter& in, std::string& text);
 // EvalNested for a statement line, whose result nobody reads.
 void RunStatement(Interpreter& in, std::string& text);
 
-// RunStatement for a statement line without "(" that is not a control line: evaluated as it
-// stands, the text untouched.
-void RunFlatStatement(Interpreter& in, std::string_view text);
+// EvalNested and RunStatement for a flat statement (runner/LineCache.h): no "(", not a
+// control line, so it is evaluated as it stands, by what is known of it.
+std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat);
+void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat);
 
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.

@@ -93,13 +93,39 @@ void RunStatement(Interpreter& in, std::string& text) {
     EvalNestedInto(in, text, nullptr);
 }
 
-void RunFlatStatement(Interpreter& in, std::string_view text) {
-    if (text.empty() || text == " ") return;
-    EvalStatement(in, text);
+namespace {
+
+// EvalNested of a flat statement by its facts; the result is copied out only for callers that
+// use it.
+void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
+    if (flat.Blank) return;
+    // EvalStatement, with the trimming and the dispatcher's look already done.
+    in.ResultText.clear();
+    if (flat.Echo) in.EchoRequested = true;
+    in.BuiltinHandled = false;
+    if (flat.MaybeBuiltin) {
+        std::string statement = flat.Shaped;
+        const std::string_view body = std::string_view(statement).substr(flat.Echo ? 1 : 0);
+        builtins::RunBuiltin(in, statement, body);
+    }
+    if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
+    if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintOut(in, in.ResultText);
         in.EchoRequested = false;
     }
+}
+
+}  // namespace
+
+std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
+    std::string result;
+    EvalFlatInto(in, flat, &result);
+    return result;
+}
+
+void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
+    EvalFlatInto(in, flat, nullptr);
 }
 
 }  // namespace runner

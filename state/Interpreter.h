@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,9 +74,9 @@ struct Interpreter {
     // Program buffer and replay.
     std::array<BlockRecord, kBlockRecords> BlockStack;
     std::vector<std::string> ProgramLines;
-    // What each stored line is (runner/LineCache.h). A deque: a module run from a control
+    // What each stored line is (runner/LineCache.h). Each apart: a module run from a control
     // line stores lines while that line's facts are in use.
-    std::deque<LineFacts> StoredLineFacts;
+    std::vector<std::unique_ptr<LineFacts>> StoredLineFacts;
     int ProgramCounter = 0;
     int LineCount = 0;
     bool CaughtUp = false;

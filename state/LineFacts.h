@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/ScanMemo.h"
+
 namespace state {
 
 enum class LineKind : std::uint8_t {
@@ -14,6 +16,16 @@ enum class LineKind : std::uint8_t {
     Control,    // ":" as its first character
     Label,      // "#" as its first character
     Statement,  // anything else
+};
+
+// A statement without "(" that is not a control line, as statement evaluation meets it. Its
+// scan is a fact of its text too, learnt when it is first evaluated.
+struct FlatStatement {
+    bool Blank = true;          // "" or " ": evaluates nothing
+    std::string Shaped;         // trimmed, one blank after
+    bool Echo = false;          // begins with "="
+    bool MaybeBuiltin = false;  // a comma after the "=": the dispatcher looks first
+    mutable ScanSlot Scan;
 };
 
 // A control line as the control statements read it: the keyword's row in the control table
@@ -24,15 +36,18 @@ struct ControlLine {
     std::string First;   // from the first comma to the second
     int AfterFirst = 0;  // the scan position after it: the second comma, 0 when none
     std::string Second;  // from the second comma to the third, when AfterFirst is not 0
+    // The arguments as flat statements, when they are.
+    bool FirstIsFlat = false, SecondIsFlat = false;
+    FlatStatement FirstFlat, SecondFlat;
 };
 
 struct LineFacts {
     LineKind Kind = LineKind::Statement;
     ControlLine Control;  // control lines
-    // Labels: the label's name.
-    std::string Label;
-    // Statements: no "(" anywhere, so the line is evaluated as it stands.
+    std::string Label;    // labels: the name
+    // Statements: with no "(" anywhere the line is evaluated as it stands.
     bool Flat = false;
+    FlatStatement Statement;
 };
 
 }  // namespace state

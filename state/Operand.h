@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "state/NumberMemo.h"
+
 namespace state {
 
 struct Operand {
     std::string Value;
     std::string Type;
+    NumberMemo Number;  // Value read as a number, when it has been
 };
 
 struct Operator {

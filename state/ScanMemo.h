@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "state/NumberMemo.h"
 #include "state/Operand.h"
 
 namespace state {
@@ -28,6 +30,7 @@ struct ScanStep {
     int slot = 0;
     std::string text;       // the literal, or the variable's name
     std::string_view type;  // the literal's type code (a constant of VarTable.h)
+    NumberMemo number;      // the literal read as a number
     // The row last found for the name, good while the table's generation is `generation`.
     int row = 0;
     std::uint64_t generation = 0;
@@ -38,6 +41,13 @@ struct ScannedExpression {
     std::vector<Operator> operators;  // the operator table as the scan left it
     bool forceAssign = false;   // ":" after the target
     bool listsWritten = false;  // a ";" or "!" inside a text literal marks the lists as used
+};
+
+// A scan kept by the one place that evaluates a text again and again (a stored line), so
+// that the memo need not be searched.
+struct ScanSlot {
+    std::unique_ptr<ScannedExpression> Scanned;
+    bool Unreplayable = false;  // recorded once, with a step the memo cannot replay
 };
 
 struct ScanMemo {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "state/NumberMemo.h"
+
 namespace state {
 
 // Type codes of values.
@@ -19,6 +21,7 @@ struct VarRow {
     std::string Name;
     std::string Type;
     std::string Value;
+    NumberMemo Number;  // Value read as a number, when it has been
 };
 
 class VarTable {

@@ -361,6 +361,7 @@ void Scan::LoadVariable(bool applyOverride) {
     const auto& cells = in.VarTable.Row(row);
     op.Value = cells.Value;
     op.Type = cells.Type;
+    op.Number = cells.Number;
     if (applyOverride && !TypeOverride.empty()) {
         op.Value = CoerceToType(op.Value, TypeOverride);
         op.Type = TypeOverride;
@@ -373,7 +374,10 @@ void Scan::LoadVariable(bool applyOverride) {
     }
 }
 
-const std::string& EvalExpression(Interpreter& in, std::string_view expression) {
+namespace {
+
+// EvalExpression, with the recorded scan kept in slot when there is one, else in the memo.
+const std::string& Evaluate(Interpreter& in, std::string_view expression, state::ScanSlot* slot) {
     StartEvaluation(in);
     // Statements arrive trimmed and followed by one blank already; others are made so.
     const bool shaped = expression.size() >= 2 && expression.front() != ' ' &&
@@ -387,13 +391,13 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
     Scan s(in, text);
     s.Op(0);
     s.Opr(0);
-    if (state::ScannedExpression* scanned = FindScanned(in, text)) {
+    if (state::ScannedExpression* scanned = slot ? slot->Scanned.get() : FindScanned(in, text)) {
         ReplayScan(s, *scanned);
         s.Reduce();
         return in.ResultText;
     }
     ScanRecorder recorder;
-    if (WorthRecording(in, text)) s.recorder = &recorder;
+    if (slot ? !slot->Unreplayable : WorthRecording(in, text)) s.recorder = &recorder;
 
     CheckSecondEquals(s, text);
     const bool twoEquals = s.error;
@@ -402,14 +406,29 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
         ScanChar(s, text[static_cast<std::size_t>(s.i) - 1]);
         if (s.error || s.ended || twoEquals) break;
     }
+    if (slot && !recorder.replayable) slot->Unreplayable = true;
     if (s.error) {
         in.ResultText =
             std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
         return in.ResultText;
     }
-    KeepScan(in, text, s);
+    if (slot)
+        KeepScanIn(*slot, s);
+    else
+        KeepScan(in, text, s);
     s.Reduce();
     return in.ResultText;
+}
+
+}  // namespace
+
+const std::string& EvalExpression(Interpreter& in, std::string_view expression) {
+    return Evaluate(in, expression, nullptr);
+}
+
+const std::string& EvalExpression(Interpreter& in, std::string_view expression,
+                                  state::ScanSlot& slot) {
+    return Evaluate(in, expression, &slot);
 }
 
 }  // namespace values

@@ -27,7 +27,16 @@ bool PickLeft(state::Interpreter& in) {
 struct Outcome {
     std::string value;
     std::string_view error;  // non-empty: the evaluation ends with this message
+    // When set, `number` is what value reads as, to be remembered beside it.
+    bool numberKnown = false;
+    double number = 0;
 };
+
+// An operand's number: the one remembered beside its text, or read from the text.
+double NumberOf(const Operand& op) {
+    double x;
+    return op.Number.Recall(op.Value, x) ? x : TextToNumber(op.Value);
+}
 
 // The typing rule: a text operand makes both texts, else a float makes both floats; an
 // untyped left operand counts as an integer.
@@ -43,7 +52,7 @@ void UnifyTypes(Operand& a, Operand& b) {
 // A comparison's result, which makes both operands integers.
 Outcome Truth(Operand& a, Operand& b, bool v) {
     a.Type = b.Type = kInteger;
-    return Outcome{Bool(v), {}};
+    return Outcome{Bool(v), {}, true, v ? 1.0 : 0.0};
 }
 
 bool LooksNumeric(std::string_view x) {
@@ -92,13 +101,16 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
 Outcome Arithmetic(double r) {
     if (std::isnan(r)) return {{}, "! Недопустимая операция!"_cp};
     if (std::isinf(r)) return {{}, "! Переполнение!"_cp};
-    return {NumberToText(r), {}};
+    // A whole number below 1E15 is written with every digit, so its text reads back as r
+    // exactly (a zero as +0); other texts are rounded to 15 digits and are read when used.
+    const bool exact = r == std::trunc(r) && std::fabs(r) < 1e15;
+    return {NumberToText(r), {}, exact, r == 0 ? 0.0 : r};
 }
 
 // The number forms of the operators.
 Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
-    const double x = TextToNumber(a.Value);
-    const double y = TextToNumber(b.Value);
+    const double x = NumberOf(a);
+    const double y = NumberOf(b);
     switch (code) {
         case kAdd:
             return Arithmetic(x + y);
@@ -157,6 +169,7 @@ bool Scan::ApplyOperator(int j, int k) {
         return false;
     }
     left.Value = std::move(out.value);
+    if (out.numberKnown) left.Number.Remember(left.Value, out.number);
     return true;
 }
 
@@ -207,6 +220,7 @@ void Scan::Reduce() {
         if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {
             row.Value = in.ResultText;
             row.Type = result.Type;
+            row.Number = result.Number;  // answers only if the shaping left the text alone
             if (row.Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
         }
     }

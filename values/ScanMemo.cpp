@@ -1,6 +1,7 @@
 #include "values/ScanMemo.h"
 
 #include "values/Expression.h"
+#include "values/Numbers.h"
 
 namespace values {
 namespace {
@@ -18,6 +19,19 @@ int RowOf(Interpreter& in, state::ScanStep& step) {
     step.row = row;
     step.generation = generation;
     return row;
+}
+
+// What the finished scan s recorded, when it can be replayed.
+std::unique_ptr<state::ScannedExpression> Recorded(Scan& s) {
+    if (!s.recorder || !s.recorder->replayable || s.error) return nullptr;
+    auto scanned = std::make_unique<state::ScannedExpression>();
+    scanned->steps = std::move(s.recorder->steps);
+    for (state::ScanStep& step : scanned->steps)
+        if (step.kind == Kind::Literal) step.number.Remember(step.text, TextToNumber(step.text));
+    scanned->operators = s.operators;
+    scanned->forceAssign = s.ForceAssign;
+    scanned->listsWritten = s.in.ListsWritten;
+    return scanned;
 }
 
 }  // namespace
@@ -38,15 +52,15 @@ bool WorthRecording(Interpreter& in, std::string_view text) {
 }
 
 void KeepScan(Interpreter& in, std::string_view text, Scan& s) {
-    if (!s.recorder || !s.recorder->replayable || s.error) return;
+    auto scanned = Recorded(s);
+    if (!scanned) return;
     auto& entries = in.ScanMemo.Entries;
     if (entries.size() >= state::ScanMemo::kMaxEntries) entries.clear();
-    state::ScannedExpression scanned;
-    scanned.steps = std::move(s.recorder->steps);
-    scanned.operators = s.operators;
-    scanned.forceAssign = s.ForceAssign;
-    scanned.listsWritten = in.ListsWritten;
-    entries.insert_or_assign(std::string(text), std::move(scanned));
+    entries.insert_or_assign(std::string(text), std::move(*scanned));
+}
+
+void KeepScanIn(state::ScanSlot& slot, Scan& s) {
+    slot.Scanned = Recorded(s);
 }
 
 void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
@@ -60,6 +74,7 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
                 Operand& op = s.Op(step.slot);
                 op.Value.assign(step.text);
                 op.Type.assign(step.type);
+                op.Number = step.number;
                 break;
             }
             case Kind::Variable: {
@@ -68,6 +83,7 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
                 Operand& op = s.Op(step.slot);
                 op.Value.assign(cells.Value);
                 op.Type.assign(cells.Type);
+                op.Number = cells.Number;
                 break;
             }
             case Kind::TargetValue: {
@@ -75,6 +91,7 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
                 Operand& op = s.Op(step.slot);
                 op.Value.assign(cells.Value);
                 op.Type.assign(cells.Type);
+                op.Number = cells.Number;
                 break;
             }
         }

@@ -19,6 +19,9 @@ bool WorthRecording(Interpreter& in, std::string_view text);
 // ended in an error. Call before the reduction, which changes the operator table.
 void KeepScan(Interpreter& in, std::string_view text, Scan& s);
 
+// KeepScan into the slot of the one place that evaluates the text.
+void KeepScanIn(state::ScanSlot& slot, Scan& s);
+
 // Puts s where scanning its text would have left it: the same lookups in the same order
 // (variables created as the scan would create them), the same operand and operator tables.
 void ReplayScan(Scan& s, state::ScannedExpression& scanned);

@@ -46,8 +46,8 @@ struct ScanRecorder {
 struct Scan {
     Scan(state::Interpreter& interp, std::string_view expression)
         : in(interp), text(expression), operands(interp.Operands), operators(interp.Operators) {
-        // Slot 0 of each table is kept (and emptied) so that its storage is reused.
-        operands.resize(1);
+        // Every slot's storage is kept: a slot is emptied when the evaluation first reaches it.
+        if (operands.empty()) operands.resize(1);
         operands[0].Value.clear();
         operands[0].Type.clear();
         operators.assign(1, Operator{});
@@ -56,7 +56,9 @@ struct Scan {
     state::Interpreter& in;
     std::string_view text;  // trimmed expression followed by one blank
 
-    std::vector<Operand>& operands;    // index 0..N (grown on demand)
+    std::vector<Operand>& operands;    // index 0..N (grown on demand); slots from `reached` on
+                                       // belong to an earlier evaluation
+    int reached = 1;
     std::vector<Operator>& operators;  // index 0..N, slot 0 unused
     int N = 0;
     State state = State::ExpectFirst;
@@ -93,8 +95,15 @@ struct Scan {
     }
 
     Operand& Op(int k) {
-        if (static_cast<int>(operands.size()) <= k)
-            operands.resize(static_cast<std::size_t>(k) + 1);
+        if (k >= reached) {
+            if (static_cast<int>(operands.size()) <= k)
+                operands.resize(static_cast<std::size_t>(k) + 1);
+            for (; reached <= k; ++reached) {
+                Operand& fresh = operands[static_cast<std::size_t>(reached)];
+                fresh.Value.clear();
+                fresh.Type.clear();
+            }
+        }
         return operands[static_cast<std::size_t>(k)];
     }
     Operator& Opr(int k) {

@@ -43,7 +43,8 @@ std::string CoerceToType(std::string_view value, std::string_view type) {
 }
 
 void CoerceInPlace(std::string& value, std::string_view type) {
-    if (IsIntegerType(type) && IsCanonicalInteger(value) && value != "-0") return;
+    const bool minusZero = value.size() == 2 && value[0] == '-' && value[1] == '0';
+    if (IsIntegerType(type) && IsCanonicalInteger(value) && !minusZero) return;
     if (IsIntegerType(type) || IsFloatType(type)) value = CoerceToType(value, type);
 }
 
