@@ -9,6 +9,7 @@ namespace runner {
 
 void ResetVariables(Interpreter& in) {
     in.VarTable.Reset();
+    in.TextLimitReported = false;
 }
 namespace {
 

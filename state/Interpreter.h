@@ -95,6 +95,9 @@ struct Interpreter {
     std::vector<Operand> Operands;
     std::vector<Operator> Operators;
     std::vector<int> ReduceLinks;  // the reduction's chain of operand slots
+    // A text has been refused for its length since the variables were last reset: later
+    // refusals print nothing (values/TextLimit.h).
+    bool TextLimitReported = false;
     // Expression texts scanned before, replayed instead of scanned again.
     state::ScanMemo ScanMemo;
 

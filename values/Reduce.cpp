@@ -3,34 +3,34 @@
 // type and assigned.
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <charconv>
+#include <cstdint>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 #include "values/ScanState.h"
+#include "values/TextLimit.h"
 
 namespace values {
 namespace {
 
 using text::operator""_cp;
 
-std::string Bool(bool b) {
-    return b ? "1" : "0";
-}
-
 // A draw of 0.5 or more picks the left operand.
 bool PickLeft(state::Interpreter& in) {
     return in.System.Random() >= 0.5;
 }
 
+// How an operator ended: its result is in the left operand, or the evaluation ends with an
+// error message, or (a text grown past the limit, already reported) with nothing.
 struct Outcome {
-    std::string value;
-    std::string_view error;  // non-empty: the evaluation ends with this message
-    // When set, `number` is what value reads as, to be remembered beside it.
-    bool numberKnown = false;
-    double number = 0;
+    std::string_view error;
+    bool refused = false;
+    bool ok() const { return error.empty() && !refused; }
 };
+constexpr Outcome kDone{};
+constexpr Outcome kRefused{{}, true};
 
 // An operand's number: the one remembered beside its text, or read from the text.
 double NumberOf(const Operand& op) {
@@ -38,21 +38,46 @@ double NumberOf(const Operand& op) {
     return op.Number.Recall(op.Value, x) ? x : TextToNumber(op.Value);
 }
 
+void SetType(std::string& type, std::string_view code) {
+    if (type != code) type.assign(code);
+}
+
 // The typing rule: a text operand makes both texts, else a float makes both floats; an
 // untyped left operand counts as an integer.
 void UnifyTypes(Operand& a, Operand& b) {
     if (a.Type.empty()) a.Type = kInteger;
     if (IsStringType(a.Type) || IsStringType(b.Type)) {
-        a.Type = b.Type = kString;
+        SetType(a.Type, kString);
+        SetType(b.Type, kString);
     } else if (IsFloatType(a.Type) || IsFloatType(b.Type)) {
-        a.Type = b.Type = kFloat;
+        SetType(a.Type, kFloat);
+        SetType(b.Type, kFloat);
     }
 }
 
 // A comparison's result, which makes both operands integers.
 Outcome Truth(Operand& a, Operand& b, bool v) {
-    a.Type = b.Type = kInteger;
-    return Outcome{Bool(v), {}, true, v ? 1.0 : 0.0};
+    SetType(a.Type, kInteger);
+    SetType(b.Type, kInteger);
+    a.Value.assign(1, v ? '1' : '0');
+    a.Number.Remember(a.Value, v ? 1 : 0);
+    return kDone;
+}
+
+// x written as NumberToText writes it. A whole number below 1E15 is written with every digit,
+// so its text reads back as x exactly (a zero as +0) and is remembered beside it; other texts
+// are rounded to 15 digits and are read again when used.
+void SetNumber(Operand& a, double x) {
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+        char digits[24];
+        const auto [end, ec] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
+        (void)ec;
+        a.Value.assign(digits, end);
+        a.Number.Remember(a.Value, x == 0 ? 0.0 : x);
+        return;
+    }
+    a.Value = NumberToText(x);
 }
 
 bool LooksNumeric(std::string_view x) {
@@ -60,21 +85,34 @@ bool LooksNumeric(std::string_view x) {
     return !type.empty() && type != kString;
 }
 
-// The text forms of the operators.
+// The text forms of the operators; a result longer than the text limit is refused.
 Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
-    const std::string& x = a.Value;
+    std::string& x = a.Value;
     const std::string& y = b.Value;
     switch (code) {
         case kAdd:
-            return {x + y, {}};  // moved into place by the caller
+            if (!TextFits(in, x.size(), y.size())) return kRefused;
+            x += y;
+            return kDone;
         case kSub:
-            return {y + x, {}};
+            if (!TextFits(in, x.size(), y.size())) return kRefused;
+            x.insert(0, y);
+            return kDone;
         case kMul:
-            return {x + " " + y, {}};
+            if (!TextFits(in, x.size(), y.size() + 1)) return kRefused;
+            x += ' ';
+            x += y;
+            return kDone;
         case kDiv:
-            return {y + " " + x, {}};
+            if (!TextFits(in, x.size(), y.size() + 1)) return kRefused;
+            x.insert(0, 1, ' ');
+            x.insert(0, y);
+            return kDone;
         case kPow:
-            return {y + x + y, {}};
+            if (!TextFits(in, x.size(), 2 * y.size())) return kRefused;
+            x.insert(0, y);
+            x += y;
+            return kDone;
         case kGreater:
             return Truth(a, b, x.size() > y.size());
         case kLess:
@@ -88,23 +126,27 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
         case kDiffer:
             return Truth(a, b, x != y);
         case kAnd:
-            if (LooksNumeric(x) && LooksNumeric(y))
-                return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
-            return {x + y, {}};
+            if (LooksNumeric(x) && LooksNumeric(y)) {
+                x = NumberToText(TextToNumber(x) + TextToNumber(y));
+                return kDone;
+            }
+            if (!TextFits(in, x.size(), y.size())) return kRefused;
+            x += y;
+            return kDone;
         case kOr:
-            return {PickLeft(in) ? x : y, {}};
+            if (!PickLeft(in)) x = y;
+            return kDone;
     }
-    return {};
+    x.clear();
+    return kDone;
 }
 
 // An arithmetic result, or the error that ends the evaluation.
-Outcome Arithmetic(double r) {
-    if (std::isnan(r)) return {{}, "! Недопустимая операция!"_cp};
-    if (std::isinf(r)) return {{}, "! Переполнение!"_cp};
-    // A whole number below 1E15 is written with every digit, so its text reads back as r
-    // exactly (a zero as +0); other texts are rounded to 15 digits and are read when used.
-    const bool exact = r == std::trunc(r) && std::fabs(r) < 1e15;
-    return {NumberToText(r), {}, exact, r == 0 ? 0.0 : r};
+Outcome Arithmetic(Operand& a, double r) {
+    if (std::isnan(r)) return {"! Недопустимая операция!"_cp};
+    if (std::isinf(r)) return {"! Переполнение!"_cp};
+    SetNumber(a, r);
+    return kDone;
 }
 
 // The number forms of the operators.
@@ -113,17 +155,17 @@ Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Op
     const double y = NumberOf(b);
     switch (code) {
         case kAdd:
-            return Arithmetic(x + y);
+            return Arithmetic(a, x + y);
         case kSub:
-            return Arithmetic(x - y);
+            return Arithmetic(a, x - y);
         case kMul:
-            return Arithmetic(x * y);
+            return Arithmetic(a, x * y);
         case kDiv:
-            if (y == 0) return {{}, "! Деление на ноль!"_cp};
-            return Arithmetic(x / y);
+            if (y == 0) return {"! Деление на ноль!"_cp};
+            return Arithmetic(a, x / y);
         case kPow:
-            if (x == 0 && y < 0) return {{}, "! Деление на ноль!"_cp};
-            return Arithmetic(std::pow(x, y));
+            if (x == 0 && y < 0) return {"! Деление на ноль!"_cp};
+            return Arithmetic(a, std::pow(x, y));
         case kGreater:
             return Truth(a, b, x > y);
         case kLess:
@@ -136,16 +178,19 @@ Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Op
             return Truth(a, b, a.Value != b.Value);
         case kAnd:
             if (IsIntegerType(a.Type)) return Truth(a, b, x != 0 && y != 0);
-            return Arithmetic(x + y);
+            return Arithmetic(a, x + y);
         case kOr:
             if (IsIntegerType(a.Type) && x >= 0 && x <= 1 && y >= 0 && y <= 1)
                 return Truth(a, b, x != 0 || y != 0);
-            return {PickLeft(in) ? a.Value : b.Value, {}};
+            if (!PickLeft(in)) a.Value = b.Value;
+            return kDone;
     }
-    return {};
+    a.Value.clear();
+    return kDone;
 }
 
-// Applies one operator; may change both operands' type codes (comparisons make them "1").
+// Applies one operator, its result into a; may change both operands' type codes
+// (comparisons make them "1").
 Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     UnifyTypes(a, b);
     return IsStringType(a.Type) ? ApplyToTexts(in, code, a, b) : ApplyToNumbers(in, code, a, b);
@@ -159,18 +204,19 @@ bool Scan::ApplyOperator(int j, int k) {
     const std::int16_t code = operators[static_cast<std::size_t>(k)].Code;
     if (code == kAdd && (IsStringType(left.Type) || IsStringType(right.Type))) {
         // Text concatenation, the commonest text form, appends in place.
-        left.Type = right.Type = kString;
+        SetType(left.Type, kString);
+        SetType(right.Type, kString);
+        if (!TextFits(in, left.Value.size(), right.Value.size())) {
+            in.ResultText.clear();
+            return false;
+        }
         left.Value += right.Value;
         return true;
     }
-    Outcome out = Apply(in, code, left, right);
-    if (!out.error.empty()) {
-        in.ResultText.assign(out.error);
-        return false;
-    }
-    left.Value = std::move(out.value);
-    if (out.numberKnown) left.Number.Remember(left.Value, out.number);
-    return true;
+    const Outcome out = Apply(in, code, left, right);
+    if (out.ok()) return true;
+    in.ResultText.assign(out.error);  // empty for a refused text
+    return false;
 }
 
 bool Scan::ApplyOperators(int count) {

@@ -15,6 +15,7 @@
 #include "text/CodePage.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
+#include "text/TextLimit.h"
 #include "values/Numbers.h"
 
 namespace builtins {
@@ -26,9 +27,8 @@ constexpr std::string_view kNoNumber = "0";
 
 // STR repeats a text at most this many times.
 constexpr std::int32_t kMaxRepeats = 10000;
-// The longest text STR and @STR build; a longer result is a failure rather than an attempt to
-// exhaust memory.
-constexpr std::size_t kMaxResultLength = std::size_t{64} << 20;
+// The longest text STR and @STR build; a longer result is a failure.
+constexpr std::size_t kMaxResultLength = text::kMaxTextLength;
 
 bool CountsAsEmpty(std::string_view value) {
     return value == "0";
