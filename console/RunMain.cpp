@@ -106,6 +106,24 @@ std::string FromCommandLine(const std::string& s) {
     return text::FromUtf8OrCp1251(s);
 }
 
+// One line of standard input: CR LF, LF and a lone CR each end it. The LF of a CR LF is
+// dropped when it arrives, so that a line ended by CR runs without waiting for more input. A
+// line longer than the text limit comes in pieces of that length.
+bool ReadInputLine(std::string& line, bool& afterCr) {
+    line.clear();
+    std::streambuf& input = *std::cin.rdbuf();
+    while (line.size() < state::kTextLimit) {
+        const int c = input.sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        const bool droppedLf = afterCr && c == '\n';
+        afterCr = c == '\r';
+        if (droppedLf) continue;
+        if (c == '\n' || c == '\r') return true;
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +169,8 @@ int main(int argc, char** argv) {
                 if (interactive) std::fputs("> ", stderr);
                 return true;
             };
-            while (!host.StopRequested() && prompt() && std::getline(std::cin, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
+            bool afterCr = false;
+            while (!host.StopRequested() && prompt() && ReadInputLine(line, afterCr)) {
                 runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line),
                                      {"-", ++number});
             }

@@ -195,13 +195,14 @@ struct LineEndCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(DataFiles, LineEndsAreCrLfOrLf) {
+TEST_F(DataFiles, LineEndsAreCrLfLfOrALoneCr) {
     const std::vector<LineEndCase> cases = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\r\nlast", {"a", "last"}},
-        {"a\r\r\n", {"a\r"}},
-        {"a\rb\n", {"a\rb"}},
+        {"a\r\r\n", {"a", ""}},
+        {"a\rb\n", {"a", "b"}},
+        {"a\rlast", {"a", "last"}},
         {"\r\n\r\n", {"", ""}},
         {std::string("n\0ul\r\n", 6), {std::string("n\0ul", 4)}},
     };
@@ -218,10 +219,10 @@ TEST_F(DataFiles, LineEndsAreCrLfOrLf) {
 }
 
 TEST_F(DataFiles, WrittenLinesReadBackCharacterForCharacter) {
-    // Every code of the code page but the line feed that ends a line.
+    // Every code of the code page but the line ends.
     std::string all;
     for (int code = 1; code < 256; ++code)
-        if (code != '\n') all += static_cast<char>(code);
+        if (code != '\n' && code != '\r') all += static_cast<char>(code);
     Orsel o;
     SetString(o, "v", all);
     o.Type({"SAVE,\"t.txt\"", "WRITE,v", "*WRITE,v", "CLOSE,", "OPEN,\"t.txt\""});
