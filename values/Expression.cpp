@@ -384,6 +384,7 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
             std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
         return in.ResultText;
     }
+    if (!s.failure.empty()) return in.ResultText.assign(s.failure);
     s.Reduce();
     return in.ResultText;
 }
