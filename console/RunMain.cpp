@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
         }
         if (host.StopRequested()) {
             std::fflush(stdout);
-            return 130;  // leaving the scope closes the data file
+            // 128 + the signal, as a shell reports it; leaving the scope closes the data file
+            // and puts back what the run changed in the desktop.
+            return 128 + console::TerminalFrontEnd::StopSignal();
         }
         if (options.vars) {
             runner::FillMissingTypes(in);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Past a file size limit a write fails (and WRITE gives 0) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orsel"));
     // Qt has taken its own options (-platform, -style ...) out of these.

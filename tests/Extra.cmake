@@ -15,6 +15,11 @@ if(TARGET orsel_window)
   set_tests_properties(window.offscreen PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 
+  add_test(NAME window.file_size_limit
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/file-size-limit-test.sh
+                   $<TARGET_FILE:orsel>)
+  set_tests_properties(window.file_size_limit PROPERTIES TIMEOUT 60)
+
   orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
   target_compile_definitions(orsel-window-screenshot PRIVATE
     ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
