@@ -128,6 +128,12 @@ std::optional<std::int64_t> PosixDataFile::Length() {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+bool PosixDataFile::Is(const struct stat& st) const {
+    struct stat own {};
+    return fd_ >= 0 && ::fstat(fd_, &own) == 0 && own.st_dev == st.st_dev &&
+           own.st_ino == st.st_ino;
+}
+
 bool PosixDataFile::Close() {
     if (fd_ < 0) return true;
     const int fd = fd_;

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/PosixClock.h"
+#include "platform/PosixDataFile.h"
 #include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
@@ -234,7 +235,15 @@ bool PosixSystem::CopyFile(std::string_view from, std::string_view to) {
     return source && target && CopyRegularFile(*source, *target, false);
 }
 
-bool PosixSystem::DeleteFiles(std::string_view pattern) {
+bool PosixSystem::DeleteFiles(std::string_view pattern, const DataFile* open) {
+    // The open data file is never deleted from under the script, which would go on writing
+    // into a file that no longer exists.
+    if (const auto* file = dynamic_cast<const PosixDataFile*>(open)) {
+        bool matchesOpen = false;
+        if (!ForEachMatch(pattern, 0, [&](const Match& m) { matchesOpen |= file->Is(m.st); }) ||
+            matchesOpen)
+            return false;
+    }
     bool deleted = false;
     // Normal files only; read-only ones are protected and stay.
     ForEachMatch(pattern, 0, [&](const Match& m) {

@@ -95,8 +95,9 @@ public:
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
     // Copies, overwriting an existing destination.
     virtual bool CopyFile(std::string_view from, std::string_view to) = 0;
-    // Deletes every file matching the pattern; true when at least one was deleted.
-    virtual bool DeleteFiles(std::string_view pattern) = 0;
+    // Deletes every file matching the pattern; true when at least one was deleted. When the
+    // open data file `open` matches, nothing is deleted and the result is false.
+    virtual bool DeleteFiles(std::string_view pattern, const DataFile* open) = 0;
     virtual std::optional<int> GetAttributes(std::string_view path) = 0;
     virtual bool SetAttributes(std::string_view path, int attributes) = 0;
     // The last change of a file as "short date, blank, long time" of the locale.

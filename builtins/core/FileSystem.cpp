@@ -51,8 +51,12 @@ void MakeDir(Call& call) {
 void RemoveDir(Call& call) {
     PathAction<&platform::System::RemoveDirectory>(call);
 }
+// "KILL,pattern": a pattern that matches the open data file deletes nothing.
 void Kill(Call& call) {
-    PathAction<&platform::System::DeleteFiles>(call);
+    const std::string pattern = FirstPath(call);
+    call.in.ResultText = "0";
+    if (!call.in.System.DeleteFiles(pattern, call.in.DataFile.get())) throw Failure{};
+    call.in.ResultText = "1";
 }
 void Name(Call& call) {
     TwoPathAction<&platform::System::Rename>(call);

@@ -130,6 +130,24 @@ const std::vector<DataFileCase> kWritingCases = {
      {{"t.txt", "keep"}},
      {"t.txt"}},
     {"WholeFileWriteInMissingFolder", {}, {"=@SAVE,\"no/t.txt\",\"x\""}, {"0"}},
+    // The open data file is not deleted, by its name or by a pattern, and nothing else that
+    // the pattern matches is; once closed it can be.
+    {"KillRefusesTheOpenFile",
+     {{"other.txt", "o"}, {"sub/", ""}},
+     {"SAVE,\"t.txt\"", "WRITE,\"a\"", "=KILL,\"t.txt\"", "=KILL,\"./*.txt\"",
+      "=KILL,\"sub/../t.txt\"", "=WRITE,\"b\"", "=CLOSE,"},
+     {"0", "0", "0", "1", "1"},
+     {{"t.txt", "a\r\nb\r\n"}, {"other.txt", "o"}}},
+    {"KillAfterClose",
+     {{"other.txt", "o"}},
+     {"APPEND,\"t.txt\"", "CLOSE,", "=KILL,\"*.txt\""},
+     {"1"},
+     {{"t.txt", kAbsent}, {"other.txt", kAbsent}}},
+    {"KillOfAnotherFileWhileOneIsOpen",
+     {{"other.txt", "o"}, {"x.txt", "x"}},
+     {"OPEN,\"other.txt\"", "=KILL,\"x.txt\"", "=KILL,\"other.txt\""},
+     {"1", "0"},
+     {{"other.txt", "o"}, {"x.txt", kAbsent}}},
 };
 INSTANTIATE_TEST_SUITE_P(Writing, DataFileCases, ::testing::ValuesIn(kWritingCases), CaseName);
 
