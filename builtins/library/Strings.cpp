@@ -255,9 +255,9 @@ void Chr(Call& call) {
     call.in.ResultText = Quoted(std::string(1, static_cast<char>(*code)));
 }
 
-// PATH,: the program's folder with the separator behind it ("/" alone for the root).
+// PATH,: the program's folder with the separator behind it ("/" alone for the root), as data.
 void Path(Call& call) {
-    call.in.ResultText = Quoted(call.in.System.ProgramDirectory() + "/");
+    call.in.ResultText = DataResult(call.in.System.ProgramDirectory() + "/");
 }
 
 constexpr std::array kRows = {

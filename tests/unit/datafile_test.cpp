@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "text/Literals.h"
 #include "unit/ScratchDirectory.h"
 
 namespace {
@@ -157,7 +158,7 @@ const std::vector<DataFileCase> kReadingCases = {
     {"ReadToTheEnd",
      {{"t.txt", kTwoLines}},
      {"=OPEN,\"t.txt\"", "=EOF,", "=READ,", "=READ,", "=EOF,", "=READ,", "=EOF,"},
-     {"1", "False", "a", "b", "True", "", "True"}},
+     {"1", "False", "a", "\"b\"", "True", "", "True"}},
     {"RussianKeywords",
      {{"t.txt", kTwoLines}},
      {"=ОТКР,\"t.txt\"", "=ЧИТ,", "=ЧИТКОН,", "=ФБАЙТ,", "=ЗАКР,"},
@@ -244,15 +245,19 @@ TEST_F(DataFiles, WrittenLinesReadBackCharacterForCharacter) {
     Orsel o;
     SetString(o, "v", all);
     o.Type({"SAVE,\"t.txt\"", "WRITE,v", "*WRITE,v", "CLOSE,", "OPEN,\"t.txt\""});
-    EXPECT_EQ(ResultOf(o, "READ,"), '"' + all + '"');
-    EXPECT_EQ(ResultOf(o, "READ,"), "\"\"" + all + "\"\"");
+    // Read back as data: the special characters in their protected forms, which print as the
+    // characters themselves.
+    const std::string data = text::ProtectSpecialCharacters(all);
+    EXPECT_EQ(ResultOf(o, "READ,"), '"' + data + '"');
+    EXPECT_EQ(ResultOf(o, "READ,"), "\"'<>'" + data + "'<>'\"");
+    EXPECT_EQ(text::RenderOutput(data), all);
     EXPECT_EQ(Content("t.txt"), all + "\r\n\"" + all + "\"\r\n");
 }
 
 TEST_F(DataFiles, WholeFileReadKeepsEveryByte) {
     Make("t.txt", "a,(b)\"q\"\r\nc");
     Orsel o;
-    EXPECT_EQ(ResultOf(o, "@OPEN,\"t.txt\""), "\"a,(b)\"q\"\r\nc\"");
+    EXPECT_EQ(ResultOf(o, "@OPEN,\"t.txt\""), "\"a,'<'b'>''<>'q'<>'\r\nc\"");
 }
 
 TEST_F(DataFiles, WholeFileWriteAndReadAgree) {
