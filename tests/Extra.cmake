@@ -15,6 +15,15 @@ if(TARGET orsel_window)
   set_tests_properties(window.offscreen PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 
+  # A comma-decimal locale: the number cases, and every window test once more.
+  orsel_window_test(orsel-window-locale-tests locale_test.cpp)
+  add_test(NAME window.locale COMMAND orsel-window-locale-tests)
+  set_tests_properties(window.locale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ru_RU.UTF-8" TIMEOUT 120)
+  add_test(NAME window.offscreen.ru_RU COMMAND orsel-window-tests)
+  set_tests_properties(window.offscreen.ru_RU PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ru_RU.UTF-8" TIMEOUT 300)
+
   add_test(NAME window.file_size_limit
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/file-size-limit-test.sh
                    $<TARGET_FILE:orsel>)
