@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "console/WindowDestroyWatch.h"
 #include "console/WindowSession.h"
 
 #ifndef ORSEL_VERSION
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     }
 
     console::WindowSession session;
+    const console::WindowDestroyWatch destroyWatch(session.Window());
     session.Window().ShowCentered();
     if (!args.isEmpty()) {
         // Once the window is on the screen, so that the run can be watched and stopped.

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6
-  libxdo-dev libx11-dev libxtst-dev
+  libxdo-dev libx11-dev libxtst-dev libxcb1-dev
   xvfb xauth openbox x11-utils
   fonts-dejavu-core
   locales

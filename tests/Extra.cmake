@@ -29,6 +29,15 @@ if(TARGET orsel_window)
                    $<TARGET_FILE:orsel>)
   set_tests_properties(window.file_size_limit PROPERTIES TIMEOUT 60)
 
+  # Another X client destroys the window: the program ends as when the window is closed.
+  add_executable(orsel-destroy-window ${CMAKE_CURRENT_SOURCE_DIR}/window/destroy_window.cpp)
+  target_link_libraries(orsel-destroy-window PRIVATE PkgConfig::X11)
+  add_test(NAME window.destroyed_by_another_client
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/with-x-server.sh
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/window/destroyed-window-test.sh
+                   $<TARGET_FILE:orsel> $<TARGET_FILE:orsel-destroy-window>)
+  set_tests_properties(window.destroyed_by_another_client PROPERTIES TIMEOUT 60)
+
   orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
   target_compile_definitions(orsel-window-screenshot PRIVATE
     ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
