@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/CheckFiles.h"
 #include "console/TerminalPlatform.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
@@ -31,6 +32,9 @@ constexpr const char* kUsage =
     "                     text typed (an empty TEXT is Cancel); repeatable\n"
     "  --vars             print the variable list after everything else\n"
     "  --encoding ENC     auto (default), utf-8 or cp1251, for script files and standard input\n"
+    "  --check            run nothing: report the language's traps in each FILE as\n"
+    "                     FILE:LINE:COLUMN: warning: ...; exit 0 when clean, 1 with\n"
+    "                     warnings, 2 when a file cannot be read\n"
     "  --help             show this help\n"
     "  --version          show the version\n";
 
@@ -43,6 +47,7 @@ struct Options {
     std::vector<Step> steps;
     std::vector<std::string> answers;
     bool vars = false;
+    bool check = false;
     runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
 };
 
@@ -75,6 +80,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.answers.push_back(v);
         } else if (arg == "--vars") {
             options.vars = true;
+        } else if (arg == "--check") {
+            options.check = true;
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
             if (arg == "--encoding") {
                 if (!value(v)) return UsageError("--encoding needs auto, utf-8 or cp1251");
@@ -110,6 +117,15 @@ std::string FromCommandLine(const std::string& s) {
 int main(int argc, char** argv) {
     Options options;
     if (auto status = Parse(argc, argv, options)) return *status;
+    if (options.check) {
+        std::vector<std::string> files;
+        for (const auto& step : options.steps) {
+            if (step.isLine) return UsageError("--check takes files, not -e lines");
+            files.push_back(step.text);
+        }
+        if (files.empty()) return UsageError("--check needs a FILE");
+        return console::CheckFiles(files, options.encoding, std::cout, std::cerr);
+    }
 
     console::TerminalPlatform host;
     for (const auto& answer : options.answers) host.QueueAnswer(FromCommandLine(answer));

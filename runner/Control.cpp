@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "runner/ControlKeywords.h"
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
@@ -215,7 +216,18 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
     {"DOUNTIL", "ЦИКЛДО"_cp, DoUntil},
 }};
 
+constexpr auto kControlNames = [] {
+    std::array<ControlKeywordNames, kControls.size()> names{};
+    for (std::size_t i = 0; i < kControls.size(); ++i)
+        names[i] = {kControls[i].English, kControls[i].Russian};
+    return names;
+}();
+
 }  // namespace
+
+std::span<const ControlKeywordNames> ControlKeywords() {
+    return kControlNames;
+}
 
 void RunControl(Interpreter& in, std::string& text, int index) {
     text::ReplaceAllInPlace(text, "','", "'|'");

@@ -1,6 +1,7 @@
 #include "builtins/core/Dispatch.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
@@ -10,17 +11,24 @@ namespace {
 
 using KeywordIndex = std::unordered_map<std::string_view, Handler>;
 
+std::vector<Builtin> BuildList() {
+    std::vector<Builtin> all;
+    for (auto family :
+         {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
+          ClockBuiltins, StringBuiltins, MathBuiltins, SettingsBuiltins, CipherBuiltins}) {
+        const std::span<const Builtin> rows = family();
+        all.insert(all.end(), rows.begin(), rows.end());
+    }
+    return all;
+}
+
 // Both keywords of every built-in. No two keywords are equal, so the order of the families
 // does not matter.
 KeywordIndex BuildIndex() {
     KeywordIndex index;
-    for (auto family :
-         {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
-          ClockBuiltins, StringBuiltins, MathBuiltins, SettingsBuiltins, CipherBuiltins}) {
-        for (const Builtin& b : family()) {
-            index.emplace(b.English, b.Run);
-            index.emplace(b.Russian, b.Run);
-        }
+    for (const Builtin& b : AllBuiltins()) {
+        index.emplace(b.English, b.Run);
+        index.emplace(b.Russian, b.Run);
     }
     return index;
 }
@@ -31,6 +39,11 @@ const KeywordIndex& Index() {
 }
 
 }  // namespace
+
+std::span<const Builtin> AllBuiltins() {
+    static const std::vector<Builtin> all = BuildList();  // immutable after construction
+    return all;
+}
 
 void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B) {
     in.BuiltinHandled = true;

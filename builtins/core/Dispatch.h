@@ -48,4 +48,7 @@ std::span<const Builtin> MathBuiltins();      // ATN COS SIN TAN EXP LOG SQR
 std::span<const Builtin> SettingsBuiltins();  // SAVEREG GETREG DELREG
 std::span<const Builtin> CipherBuiltins();    // CRIPT UNCRIPT
 
+// Every row of every family in one list, built once (for tools that read the keywords).
+std::span<const Builtin> AllBuiltins();
+
 }  // namespace builtins
