@@ -172,7 +172,8 @@ void StatementChecker::Flat(const Glyphs& text, Group* group) {
         while (end < s.size() && !Plain(s[end], ' ')) ++end;
         const Glyphs word = Slice(s, start, end), rest = Trimmed(Slice(s, end, s.size()));
         const bool assigns = !rest.empty() && Plain(rest.front(), '=');  // "имя = 5": a name
-        if (!word.empty() && !assigns && book_.FindBuiltin(Upper(word))) {
+        if (!word.empty() && !assigns && !assigned_.count(StoredForm(word)) &&
+            book_.FindBuiltin(Upper(word))) {
             const std::string w = Written(word, groups_);
             report_.Warn(word[0].column, w +
                                              " without a comma right after it is no built-in "

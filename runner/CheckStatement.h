@@ -2,6 +2,7 @@
 // runs them, then the flat statement as a built-in call or an expression.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace runner::check {
 
 class StatementChecker {
 public:
-    StatementChecker(const KeywordBook& book, Report& report) : book_(book), report_(report) {}
+    // `assigned`: the names the script assigns somewhere, which are variables even where they
+    // look like a built-in's keyword.
+    StatementChecker(const KeywordBook& book, const std::set<std::string>& assigned, Report& report)
+        : book_(book), assigned_(assigned), report_(report) {}
 
     // A statement line, or one argument of a control line (both go through the group loop).
     void Statement(Glyphs text);
@@ -26,6 +30,7 @@ private:
     void GroupsIn(const Glyphs& text);
 
     const KeywordBook& book_;
+    const std::set<std::string>& assigned_;
     Report& report_;
     std::vector<Group> groups_;
 };

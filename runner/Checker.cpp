@@ -54,6 +54,15 @@ class ScriptChecker {
 public:
     explicit ScriptChecker(std::vector<CheckWarning>& out) : out_(out) {}
 
+    // First pass: the variables the script assigns, and the texts those assignments hold.
+    void NoteAssignments(std::string_view text) {
+        std::vector<CheckWarning> unused;
+        Report quiet(unused, 0);
+        const CleanLine line = Clean(text, quiet);
+        if (line.kind == LineKind::Statement) NoteAssignment(Trimmed(line.glyphs));
+    }
+
+    // Second pass: the checks.
     void Read(int number, std::string_view text) {
         Report report(out_, number);
         CleanLine line = Clean(text, report);
@@ -72,8 +81,7 @@ public:
                 LabelLine(g, report);
                 return;
             case LineKind::Statement:
-                NoteAssignment(g);
-                StatementChecker(book_, report).Statement(std::move(g));
+                StatementChecker(book_, names_, report).Statement(std::move(g));
                 return;
         }
     }
@@ -108,6 +116,7 @@ private:
     std::vector<Jump> jumps_;
     std::vector<std::pair<int, int>> loops_;                 // line and column of every DO line
     std::map<std::string, std::set<std::string>> assigned_;  // name: texts its assignments hold
+    std::set<std::string> names_;                            // the names in assigned_
     std::vector<ModuleByVariable> modules_;
     std::set<int> warnedLoops_;
     bool usesModules_ = false;
@@ -137,6 +146,7 @@ void ScriptChecker::NoteAssignment(const Glyphs& g) {
     if (end == g.size()) return;
     const Glyphs name(g.begin(), g.begin() + static_cast<long>(end));
     if (!IsWordLike(name)) return;
+    names_.insert(StoredForm(name));
     auto& texts = assigned_[StoredForm(name)];
     const auto found = StringsIn(g);
     texts.insert(found.begin(), found.end());
@@ -216,7 +226,7 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
         whole = false;
     }
     if (whole)
-        for (const Glyphs& arg : args) StatementChecker(book_, report).Statement(arg);
+        for (const Glyphs& arg : args) StatementChecker(book_, names_, report).Statement(arg);
 
     const std::string_view english = control->English;
     const std::string written = ":" + Written(keyword, {});
@@ -350,6 +360,7 @@ void ScriptChecker::Finish() {
 std::vector<CheckWarning> CheckScript(std::span<const std::string> lines) {
     std::vector<CheckWarning> warnings;
     ScriptChecker checker(warnings);
+    for (const std::string& line : lines) checker.NoteAssignments(line);
     for (std::size_t i = 0; i < lines.size(); ++i) checker.Read(static_cast<int>(i) + 1, lines[i]);
     checker.Finish();
     return warnings;
