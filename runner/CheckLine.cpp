@@ -65,11 +65,11 @@ void RemoveComments(Glyphs& g, Report& report) {
             ++i;
         }
     }
-    constexpr std::size_t kScanReach = 1000;  // the scanner looks no further for the "{"
+    constexpr std::size_t kScanReach = 1000;  // the last index at which the scanner finds "{"
     for (;;) {
         std::size_t open = 0;
         while (open < g.size() && !Plain(g[open], '{')) ++open;
-        if (open >= g.size() || open >= kScanReach) return;
+        if (open >= g.size() || open > kScanReach) return;
         std::size_t from = open;
         while (from < g.size() && Plain(g[from], '{')) ++from;
         std::size_t close = from;

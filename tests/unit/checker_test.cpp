@@ -287,7 +287,10 @@ TEST(Checker, SeesEachLineAsTheRunnerStoresIt) {
         "x=\"{a}\"{a}",
         "=\"'='\"'$'",
     };
-    for (const char* utf8 : lines) {
+    std::vector<std::string> all(std::begin(lines), std::end(lines));
+    for (std::size_t before : {999, 1000, 1001})  // the scanner's reach for the "{"
+        all.push_back(std::string(before, 'x') + "{c}");
+    for (const std::string& utf8 : all) {
         testing_support::Orsel o;
         o.Type({utf8});
         ASSERT_EQ(o.in.LineCount, 1) << utf8;
