@@ -152,8 +152,8 @@ std::string StoredForm(const Glyphs& glyphs) {
     return s;
 }
 
-CleanLine Clean(std::string_view line, Report& report) {
-    CleanLine out;
+CheckedLine Clean(std::string_view line, Report& report) {
+    CheckedLine out;
     Glyphs g;
     g.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i)

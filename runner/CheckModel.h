@@ -42,7 +42,7 @@ struct Group {
 
 enum class LineKind { Ignored, BlockEnd, Control, Label, Statement };
 
-struct CleanLine {
+struct CheckedLine {
     LineKind kind = LineKind::Ignored;
     Glyphs glyphs;  // the cleaned line; leading and trailing blanks may remain after comments
 };
@@ -90,7 +90,7 @@ std::string Written(const Glyphs& glyphs, const std::vector<Group>& groups);
 
 // Cleans a line as the line runner does (tabs, outer blanks, comment lines, apostrophe forms,
 // "{...}" comments) and tells its kind. Braces removed from inside a string are reported.
-CleanLine Clean(std::string_view line, Report& report);
+CheckedLine Clean(std::string_view line, Report& report);
 
 // The cleaned line in the form the runner stores it (apostrophe forms in their protected
 // form), to compare the checker's view with the runner's.

@@ -58,14 +58,14 @@ public:
     void NoteAssignments(std::string_view text) {
         std::vector<CheckWarning> unused;
         Report quiet(unused, 0);
-        const CleanLine line = Clean(text, quiet);
+        const CheckedLine line = Clean(text, quiet);
         if (line.kind == LineKind::Statement) NoteAssignment(Trimmed(line.glyphs));
     }
 
     // Second pass: the checks.
     void Read(int number, std::string_view text) {
         Report report(out_, number);
-        CleanLine line = Clean(text, report);
+        CheckedLine line = Clean(text, report);
         Glyphs g = std::move(line.glyphs);
         while (!g.empty() && Plain(g.front(), ' ')) g.erase(g.begin());
         switch (line.kind) {
