@@ -26,13 +26,18 @@ foreach(page ${ORSEL_MAN_PAGES})
 endforeach()
 
 # Desktop entries name the installed programs by their full paths: KWin grants the Wayland
-# protocols of X-KDE-Wayland-Interfaces to the executable that an entry's Exec names.
-set(ORSEL_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+# protocols of X-KDE-Wayland-Interfaces to the executable that an entry's Exec names. The
+# prefix is known only when installing (cpack installs to /usr), so they are made then.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(ORSEL_INSTALLED_BINDIR "${CMAKE_INSTALL_BINDIR}")
+else()
+  set(ORSEL_INSTALLED_BINDIR "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+endif()
 foreach(entry orsel orsel-run)
-  configure_file(data/${entry}.desktop.in ${CMAKE_BINARY_DIR}/share/applications/${entry}.desktop
-                 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/share/applications/${entry}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(made ${CMAKE_BINARY_DIR}/share/applications/${entry}.desktop)
+  install(CODE "set(ORSEL_BINDIR \"${ORSEL_INSTALLED_BINDIR}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/data/${entry}.desktop.in\" \"${made}\" @ONLY)")
+  install(FILES ${made} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()
 install(FILES data/orsel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/orsel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

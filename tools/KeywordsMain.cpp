@@ -31,8 +31,8 @@ struct Keyword {
 std::vector<Keyword> AllKeywords() {
     std::vector<Keyword> all;
     for (const auto& control : runner::ControlKeywords())
-        all.push_back({"control", std::string(control.English),
-                       text::Cp1251ToUtf8(control.Russian)});
+        all.push_back(
+            {"control", std::string(control.English), text::Cp1251ToUtf8(control.Russian)});
     for (builtins::Family family : builtins::Families())
         for (const builtins::Builtin& b : family())
             all.push_back({"builtin", std::string(b.English), text::Cp1251ToUtf8(b.Russian)});
@@ -54,11 +54,20 @@ std::string XmlEscape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
