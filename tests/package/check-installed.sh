@@ -33,6 +33,10 @@ check_run() {
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
   done
   expect_equal "Package" "$(dpkg-deb -f "$out"/orsel_*.deb Package)" orsel
+  # apt can install it here: every dependency is a package it knows.
+  local deb
+  deb=$(echo "$out"/orsel_*.deb)
+  apt-get -s install "$deb" 2>&1 | grep -q '^Inst orsel ' || fail "apt-get -s install: $(apt-get -s install "$deb" 2>&1 | tail -3)"
 }
 
 # Every file a desktop, man, bash and the editors look for, and no stray program.
