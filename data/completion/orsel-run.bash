@@ -1,5 +1,5 @@
-# bash completion for orsel-run: its options and *.osl files. The options are read from the
-# program's own --help, so that they never drift from what the program takes.
+# bash completion for orsel-run and orsel: their options and *.osl files. The options are read
+# from the program's own --help, so that they never drift from what the program takes.
 
 # Prints "OPTION [ARGUMENT]" for every option the help lists ("  -e LINE   ...",
 # "  -h, --help   ...").
@@ -41,4 +41,4 @@ _orsel_run() {
     COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X '!*.[oO][sS][lL]' -- "$cur"))
 }
 
-complete -o filenames -F _orsel_run orsel-run
+complete -o filenames -F _orsel_run orsel-run orsel

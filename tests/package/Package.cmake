@@ -1,5 +1,10 @@
 # The Debian package as a user meets it: made with cpack from this build, unpacked with dpkg -x,
 # and each installed piece checked from there (check-installed.sh). Label "package".
+# The checks expect the whole package, window included.
+if(NOT TARGET orsel)
+  return()
+endif()
+
 set(ORSEL_PACKAGE_TEST_DIR ${CMAKE_BINARY_DIR}/package-test)
 add_test(NAME package.build
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build-package.sh ${CMAKE_BINARY_DIR}

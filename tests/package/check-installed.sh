@@ -46,7 +46,7 @@ check_files() {
     share/man/man1/orsel.1.gz share/man/man1/orsel-run.1.gz
     share/applications/orsel.desktop share/applications/orsel-run.desktop
     share/icons/hicolor/scalable/apps/orsel.svg share/mime/packages/orsel.xml
-    share/bash-completion/completions/orsel-run
+    share/bash-completion/completions/orsel-run share/bash-completion/completions/orsel
     share/org.kde.syntax-highlighting/syntax/orsel.xml
     share/vim/vimfiles/syntax/orsel.vim share/vim/vimfiles/ftdetect/orsel.vim
     share/doc/orsel/README.md share/doc/orsel/language.md share/doc/orsel/examples/hello.osl
@@ -82,6 +82,9 @@ check_mime() {
   update-desktop-database "$data/applications"
   printf '=2+3\n' > "$scratch/x.osl"
   printf 'x\n' > "$scratch/x.txt"
+  # xdg-mime's own lookups, not a desktop's: no desktop session is seen.
+  unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
+    GNOME_DESKTOP_SESSION_ID DISPLAY WAYLAND_DISPLAY
   export XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share
   expect_equal "type of x.osl" "$(cd "$scratch" && xdg-mime query filetype x.osl)" text/x-orsel
   expect_equal "type of x.txt" "$(cd "$scratch" && xdg-mime query filetype x.txt)" text/plain
@@ -110,8 +113,14 @@ check_man() {
   done
 }
 
-# The completion offers the runner's options, encodings after --encoding, and .osl files.
+# bash-completion finds the completion where the package puts it; it offers the options,
+# encodings after --encoding, and .osl files.
 check_completion() {
+  local loaded
+  loaded=$(env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_DATA_DIRS="$usr/share" bash -c '
+    source /usr/share/bash-completion/bash_completion
+    _completion_loader orsel-run && complete -p orsel-run' 2>&1)
+  expect_equal "loaded by bash-completion" "$loaded" "complete -o filenames -F _orsel_run orsel-run"
   mkdir -p "$scratch/work/folder"
   touch "$scratch/work/one.osl" "$scratch/work/two.OSL" "$scratch/work/notes.txt"
   local results
@@ -119,30 +128,36 @@ check_completion() {
     source "$1"
     complete_words() {
       COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-      _orsel_run orsel-run "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+      _orsel_run "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
       printf "%s\n" "${COMPREPLY[*]}"
     }
-    complete -p orsel-run
+    complete -p orsel-run orsel
     complete_words orsel-run --enc
     complete_words orsel-run --encoding ""
     complete_words orsel-run --encoding u
     complete_words orsel-run -e ""
     complete_words orsel-run ""
     complete_words orsel-run -- -
-    complete_words orsel-run --v' _ "$usr/share/bash-completion/completions/orsel-run")
+    complete_words orsel-run --v
+    complete_words orsel --
+    complete_words orsel o' _ "$usr/share/bash-completion/completions/orsel-run")
   expect_equal "completion" "$results" "complete -o filenames -F _orsel_run orsel-run
+complete -o filenames -F _orsel_run orsel
 --encoding
 auto utf-8 cp1251
 utf-8
 
 folder one.osl two.OSL
 
---vars --version"
+--vars --version
+--help --version
+one.osl"
 }
 
 check_kate() {
   local syntax=$usr/share/org.kde.syntax-highlighting/syntax/orsel.xml
-  export XDG_DATA_HOME=$usr/share
+  # Only the package's definition, even where Orsel is installed on the system as well.
+  export XDG_DATA_HOME=$usr/share XDG_DATA_DIRS=$scratch/none
   kate-syntax-highlighter --list | grep -q '^Orsel$' || fail "kate-syntax-highlighter does not list Orsel"
   python3 "$here/kate-spans.py" "$syntax" "$here/highlight.osl" "$here/highlight-expect.txt" ||
     fail "Kate formats"
@@ -167,7 +182,7 @@ check_window_file() {
   (cd "$scratch/work" && QT_QPA_PLATFORM=offscreen exec "$usr/bin/orsel" script.osl) \
     > "$scratch/orsel.log" 2>&1 &
   local pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$scratch/work/ran.txt" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
