@@ -119,7 +119,8 @@ check_completion() {
   local loaded
   loaded=$(env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_DATA_DIRS="$usr/share" bash -c '
     source /usr/share/bash-completion/bash_completion
-    _completion_loader orsel-run && complete -p orsel-run' 2>&1)
+    _completion_loader orsel-run  # 124: "completion loaded, try again"
+    complete -p orsel-run' 2>&1)
   expect_equal "loaded by bash-completion" "$loaded" "complete -o filenames -F _orsel_run orsel-run"
   mkdir -p "$scratch/work/folder"
   touch "$scratch/work/one.osl" "$scratch/work/two.OSL" "$scratch/work/notes.txt"
