@@ -11,7 +11,7 @@ namespace {
 
 using KeywordIndex = std::unordered_map<std::string_view, Handler>;
 
-constexpr std::array<Family, 10> kFamilies = {
+constexpr std::array kFamilies = {
     DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
     ClockBuiltins,  StringBuiltins, MathBuiltins,      SettingsBuiltins,   CipherBuiltins};
 
