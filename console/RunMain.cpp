@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
 #include "platform/PosixSystem.h"
 #include "runner/Session.h"
@@ -21,19 +22,6 @@
 #endif
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: orsel-run [OPTIONS] [FILE ...]\n"
-    "Runs Orsel script files and lines. With no FILE and no -e, each line of standard input\n"
-    "is run as a typed line.\n"
-    "\n"
-    "  -e LINE            run LINE as a typed line (repeatable; in order with the files)\n"
-    "  --answer TEXT      queue an answer for a dialog: MSG takes a button number, IN the\n"
-    "                     text typed (an empty TEXT is Cancel); repeatable\n"
-    "  --vars             print the variable list after everything else\n"
-    "  --encoding ENC     auto (default), utf-8 or cp1251, for script files and standard input\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
 
 struct Step {
     bool isLine;  // -e LINE, else FILE

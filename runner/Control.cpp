@@ -200,12 +200,6 @@ void DoUntil(Interpreter& in, std::string& text, int index) {
     Loop(in, text, index, true);
 }
 
-struct ControlKeyword {
-    std::string_view English;
-    std::string_view Russian;
-    void (*Run)(Interpreter&, std::string&, int);
-};
-
 constexpr std::array<ControlKeyword, 6> kControls = {{
     {"GO", "ИДИ"_cp, Go},
     {"MODUL", "МОДУЛЬ"_cp, Modul},
@@ -216,6 +210,10 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
 }};
 
 }  // namespace
+
+std::span<const ControlKeyword> ControlKeywords() {
+    return kControls;
+}
 
 void RunControl(Interpreter& in, std::string& text, int index) {
     text::ReplaceAllInPlace(text, "','", "'|'");
