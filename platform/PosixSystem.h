@@ -34,6 +34,7 @@ public:
     bool FileExists(std::string_view path) override;
     std::string ProgramDirectory() override;
     std::string CurrentDirectory() override;
+    std::vector<std::string> ModuleFolders() override;
 
     bool MakeDirectory(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;
