@@ -14,7 +14,7 @@
 
 #include "platform/PosixDesktop.h"
 #include "platform/PosixKeyNotation.h"
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 // Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
@@ -191,7 +191,7 @@ bool TypeText(xdo_t* xdo, std::string_view utf8) {
 
 // Every keystroke has reached the X server when this returns, waiting or not; when the
 // focused program handles them is up to it.
-bool PosixPlatform::SendKeys(std::string_view keys, bool) {
+bool PosixSystem::SendKeys(std::string_view keys, bool) {
     const auto actions = ParseKeyNotation(text::Cp1251ToUtf8(keys));
     if (!actions) return false;
     xdo_t* xdo = Desktop();

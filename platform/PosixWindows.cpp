@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/PosixDesktop.h"
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 // Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
@@ -241,7 +241,7 @@ xdo_t* Desktop() {
 
 // The wait flag asks to wait until the interpreter itself has the focus; the interpreter
 // always waits for the activation instead, which is what a following KEY needs.
-bool PosixPlatform::ActivateWindowByTitle(std::string_view title, bool) {
+bool PosixSystem::ActivateWindowByTitle(std::string_view title, bool) {
     if (title.empty()) return false;
     xdo_t* xdo = Desktop();
     if (!xdo) return false;
@@ -249,7 +249,7 @@ bool PosixPlatform::ActivateWindowByTitle(std::string_view title, bool) {
     return window && Activate(xdo->xdpy, *window);
 }
 
-bool PosixPlatform::ActivateWindowByProcess(std::int64_t pid, bool) {
+bool PosixSystem::ActivateWindowByProcess(std::int64_t pid, bool) {
     if (pid <= 0) return false;
     xdo_t* xdo = Desktop();
     if (!xdo) return false;

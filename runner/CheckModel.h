@@ -8,7 +8,7 @@
 
 #include "builtins/core/Dispatch.h"
 #include "runner/Checker.h"
-#include "runner/ControlKeywords.h"
+#include "runner/Runner.h"
 
 namespace runner::check {
 
@@ -67,7 +67,7 @@ public:
     KeywordBook();
     // By the upper-cased word; nullptr when it is none.
     const builtins::Builtin* FindBuiltin(std::string_view upper) const;
-    const ControlKeywordNames* FindControl(std::string_view upper) const;
+    const ControlKeyword* FindControl(std::string_view upper) const;
     // The keyword nearest to the upper-cased word when it is close enough to be a misspelling
     // (one edit for short words, two for longer ones); empty when none is.
     std::string_view NearestBuiltin(std::string_view upper) const;
@@ -78,6 +78,7 @@ public:
     static std::vector<std::string_view> RuleKeywords();
 
 private:
+    std::vector<const builtins::Builtin*> builtins_;
     std::vector<std::string_view> builtinWords_;
     std::vector<std::string_view> controlWords_;
 };

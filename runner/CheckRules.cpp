@@ -67,24 +67,27 @@ int EditDistance(std::string_view a, std::string_view b) {
 }
 
 KeywordBook::KeywordBook() {
-    for (const builtins::Builtin& b : builtins::AllBuiltins()) {
-        builtinWords_.push_back(b.English);
-        builtinWords_.push_back(b.Russian);
+    for (builtins::Family family : builtins::Families()) {
+        for (const builtins::Builtin& b : family()) {
+            builtins_.push_back(&b);
+            builtinWords_.push_back(b.English);
+            builtinWords_.push_back(b.Russian);
+        }
     }
-    for (const ControlKeywordNames& c : ControlKeywords()) {
+    for (const ControlKeyword& c : ControlKeywords()) {
         controlWords_.push_back(c.English);
         controlWords_.push_back(c.Russian);
     }
 }
 
 const builtins::Builtin* KeywordBook::FindBuiltin(std::string_view upper) const {
-    for (const builtins::Builtin& b : builtins::AllBuiltins())
-        if (b.English == upper || b.Russian == upper) return &b;
+    for (const builtins::Builtin* b : builtins_)
+        if (b->English == upper || b->Russian == upper) return b;
     return nullptr;
 }
 
-const ControlKeywordNames* KeywordBook::FindControl(std::string_view upper) const {
-    for (const ControlKeywordNames& c : ControlKeywords())
+const ControlKeyword* KeywordBook::FindControl(std::string_view upper) const {
+    for (const ControlKeyword& c : ControlKeywords())
         if (c.English == upper || c.Russian == upper) return &c;
     return nullptr;
 }

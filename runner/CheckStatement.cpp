@@ -267,7 +267,7 @@ void StatementChecker::BuiltinCall(const builtins::Builtin& builtin, const Glyph
 }
 
 void StatementChecker::Entries(const std::vector<Glyphs>& entries, bool& textResult) {
-    const ControlKeywordNames* fallback = book_.FindControl("ELSE");
+    const ControlKeyword* fallback = book_.FindControl("ELSE");
     for (const Glyphs& entry : entries) {
         std::size_t colon = kNone;
         for (std::size_t i = 0; i < entry.size() && colon == kNone; ++i)

@@ -201,7 +201,7 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
     while (comma < g.size() && !(g[comma].ch == ',' && g[comma].group < 0)) ++comma;
     const Glyphs keyword(g.begin() + static_cast<long>(start),
                          g.begin() + static_cast<long>(comma));
-    const ControlKeywordNames* control = book_.FindControl(Upper(keyword));
+    const ControlKeyword* control = book_.FindControl(Upper(keyword));
     if (!control) {
         ControlKeywordTrouble(g, keyword, report);
         return;

@@ -11,6 +11,9 @@ packages=(
   libxdo-dev libx11-dev libxtst-dev
   xvfb xauth openbox x11-utils
   fonts-dejavu-core
+  pandoc gzip dpkg-dev file man-db
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin
+  bash-completion vim libkf5syntaxhighlighting-tools python3
 )
 missing=()
 for p in "${packages[@]}"; do

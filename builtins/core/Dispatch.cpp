@@ -1,7 +1,7 @@
 #include "builtins/core/Dispatch.h"
 
+#include <array>
 #include <unordered_map>
-#include <vector>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
@@ -11,24 +11,19 @@ namespace {
 
 using KeywordIndex = std::unordered_map<std::string_view, Handler>;
 
-std::vector<Builtin> BuildList() {
-    std::vector<Builtin> all;
-    for (auto family :
-         {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
-          ClockBuiltins, StringBuiltins, MathBuiltins, SettingsBuiltins, CipherBuiltins}) {
-        const std::span<const Builtin> rows = family();
-        all.insert(all.end(), rows.begin(), rows.end());
-    }
-    return all;
-}
+constexpr std::array kFamilies = {
+    DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
+    ClockBuiltins,  StringBuiltins, MathBuiltins,      SettingsBuiltins,   CipherBuiltins};
 
 // Both keywords of every built-in. No two keywords are equal, so the order of the families
 // does not matter.
 KeywordIndex BuildIndex() {
     KeywordIndex index;
-    for (const Builtin& b : AllBuiltins()) {
-        index.emplace(b.English, b.Run);
-        index.emplace(b.Russian, b.Run);
+    for (Family family : kFamilies) {
+        for (const Builtin& b : family()) {
+            index.emplace(b.English, b.Run);
+            index.emplace(b.Russian, b.Run);
+        }
     }
     return index;
 }
@@ -40,12 +35,11 @@ const KeywordIndex& Index() {
 
 }  // namespace
 
-std::span<const Builtin> AllBuiltins() {
-    static const std::vector<Builtin> all = BuildList();  // immutable after construction
-    return all;
+std::span<const Family> Families() {
+    return kFamilies;
 }
 
-void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B) {
+void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
     in.BuiltinHandled = true;
     if (B.find(',') == std::string_view::npos) {  // no comma: no keyword (most expressions)
         in.BuiltinHandled = false;

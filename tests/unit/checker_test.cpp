@@ -304,7 +304,8 @@ TEST(Checker, SeesEachLineAsTheRunnerStoresIt) {
 TEST(Checker, ResultTableNamesOnlyBuiltins) {
     for (std::string_view english : runner::check::KeywordBook::RuleKeywords()) {
         bool found = false;
-        for (const auto& b : builtins::AllBuiltins()) found = found || b.English == english;
+        for (builtins::Family family : builtins::Families())
+            for (const auto& b : family()) found = found || b.English == english;
         EXPECT_TRUE(found) << english;
     }
 }
