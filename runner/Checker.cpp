@@ -28,6 +28,14 @@ struct OpenBlock {
     int line = 0;
     int column = 0;
     std::string keyword;  // as written
+    int outer = -1;       // the block it lies in (an index into the blocks opened), -1 for none
+};
+
+// The blocks open at one line: the innermost one and how many there are. Blocks are kept as a
+// tree of every block opened, so that a GO can remember the blocks open at its line cheaply.
+struct Nesting {
+    int innermost = -1;
+    std::size_t depth = 0;
 };
 
 struct Label {
@@ -41,7 +49,7 @@ struct Jump {
     int column = 0;
     std::string target;
     bool literal = false;
-    std::vector<OpenBlock> open;  // the blocks open at the GO line, outermost first
+    Nesting open;  // the blocks open at the GO line
 };
 
 struct ModuleByVariable {
@@ -90,8 +98,8 @@ public:
 
 private:
     void EndBlock(Report& report, int column) {
-        if (!blocks_.empty()) {
-            blocks_.pop_back();
+        if (open_.depth > 0) {
+            open_ = {opened_[static_cast<std::size_t>(open_.innermost)].outer, open_.depth - 1};
             return;
         }
         report.Warn(column,
@@ -111,7 +119,19 @@ private:
 
     KeywordBook book_;
     std::vector<CheckWarning>& out_;
-    std::vector<OpenBlock> blocks_;
+    void Open(bool loop, int line, int column, const std::string& keyword) {
+        opened_.push_back({loop, line, column, keyword, open_.innermost});
+        open_ = {static_cast<int>(opened_.size()) - 1, open_.depth + 1};
+    }
+    // The block `levels` steps out from the innermost one of `at`.
+    const OpenBlock& Outward(Nesting at, std::size_t levels) const {
+        int i = at.innermost;
+        for (; levels > 0; --levels) i = opened_[static_cast<std::size_t>(i)].outer;
+        return opened_[static_cast<std::size_t>(i)];
+    }
+
+    std::vector<OpenBlock> opened_;  // every block opened so far
+    Nesting open_;
     std::map<std::string, Label> labels_;  // the first line that defines each
     std::vector<Jump> jumps_;
     std::vector<std::pair<int, int>> loops_;                 // line and column of every DO line
@@ -164,7 +184,7 @@ void ScriptChecker::LabelLine(const Glyphs& g, Report& report) {
     }
     labels_.emplace(
         StoredForm(Glyphs(g.begin() + static_cast<long>(from), g.begin() + static_cast<long>(to))),
-        Label{report.line(), blocks_.size()});
+        Label{report.line(), open_.depth});
 }
 
 bool ScriptChecker::ControlKeywordTrouble(const Glyphs& line, const Glyphs& keyword,
@@ -232,19 +252,22 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
     const std::string written = ":" + Written(keyword, {});
     const int column = g.front().column;
     if (english == "IF") {
-        blocks_.push_back({false, report.line(), column, written});
+        Open(false, report.line(), column, written);
     } else if (english == "DO" || english == "DOUNTIL") {
-        const auto outer = std::find_if(blocks_.rbegin(), blocks_.rend(),
-                                        [](const OpenBlock& b) { return b.loop; });
-        if (outer != blocks_.rend())
+        const OpenBlock* outer = nullptr;
+        for (int i = open_.innermost; i >= 0 && !outer;
+             i = opened_[static_cast<std::size_t>(i)].outer)
+            if (opened_[static_cast<std::size_t>(i)].loop)
+                outer = &opened_[static_cast<std::size_t>(i)];
+        if (outer)
             report.Warn(column, written + " inside the loop of line " + Line(outer->line) +
                                     " repeats only on the outer loop's first pass (later, its "
                                     "line acts on the outer loop); make the inner loop with a "
                                     "label and a :GO (t=(IF,(condition),\"label\",0) then :GO,t)");
         loops_.push_back({report.line(), column});
-        blocks_.push_back({true, report.line(), column, written});
+        Open(true, report.line(), column, written);
     } else if (english == "ELSE") {
-        if (blocks_.empty() || blocks_.back().loop)
+        if (open_.depth == 0 || Outward(open_, 0).loop)
             report.Warn(column, written +
                                     " flips only an IF block, and none is the innermost "
                                     "here: it does nothing");
@@ -260,7 +283,7 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
 
 void ScriptChecker::Jumps(const std::vector<Glyphs>& args, Report& report) {
     const Glyphs t = Trimmed(args[0]);
-    Jump jump{report.line(), 0, {}, false, blocks_};
+    Jump jump{report.line(), 0, {}, false, open_};
     const bool quoted = t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back()) &&
                         std::count_if(t.begin(), t.end(), IsQuote) == 2 &&
                         std::none_of(t.begin(), t.end(),
@@ -288,8 +311,8 @@ void ScriptChecker::CheckJumpBack(const Jump& jump, const std::string& label) {
     }
     // The lines from the label to the GO run again on every jump: when they open more blocks
     // than they close, each jump leaves those open.
-    if (jump.open.size() > found->second.depth) {
-        const OpenBlock& block = jump.open[found->second.depth];
+    if (jump.open.depth > found->second.depth) {
+        const OpenBlock& block = Outward(jump.open, jump.open.depth - found->second.depth - 1);
         Warn(jump.line, jump.column,
              "this :GO jumps back out of the " + block.keyword + " block of line " +
                  Line(block.line) +
@@ -301,11 +324,13 @@ void ScriptChecker::CheckJumpBack(const Jump& jump, const std::string& label) {
 }
 
 void ScriptChecker::Finish() {
-    for (const OpenBlock& block : blocks_)
+    for (Nesting at = open_; at.depth > 0; at = {Outward(at, 0).outer, at.depth - 1}) {
+        const OpenBlock& block = Outward(at, 0);
         Warn(block.line, block.column,
              block.keyword +
                  " opens a block that no \".\" closes; add a \".\" line where it should end (as "
                  "it stands, the end of the file closes it)");
+    }
     std::vector<std::string> names;
     for (const auto& [name, label] : labels_) names.push_back(name);
 
