@@ -1,11 +1,12 @@
 // The Linux implementation of the platform: POSIX files and directories, the C library's
-// clock and locale, a per-user settings file, X11 windows and keystrokes. Front ends derive
-// from it and replace output and dialogs.
+// clock and locale, a per-user settings file, desktop windows and keystrokes (Desktop.h). Front
+// ends derive from it and replace output and dialogs.
 #pragma once
 
 #include <random>
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -63,8 +64,12 @@ public:
                        std::string_view key) override;
     std::string CipherDefaultKey() override;
 
+    // Where the desktop's one-time notices (what ACTIVE and KEY miss) go besides standard error.
+    void SetDesktopNoticeSink(DesktopNoticeSink sink) { desktop_.SetNoticeSink(std::move(sink)); }
+
 private:
     std::mt19937_64 random_;
+    Desktop desktop_;
 };
 
 }  // namespace platform
