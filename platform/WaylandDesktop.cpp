@@ -3,6 +3,9 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/SwayIpc.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandKeyboards.h"
@@ -20,10 +23,20 @@ std::string ThisProgram() {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "this program";
 }
 
-bool OffersWithPrefix(const WaylandConnection& connection, std::string_view prefix) {
-    for (const auto& global : connection.Globals())
-        if (global.interface.starts_with(prefix)) return true;
-    return false;
+// Globals that tell the compositors apart: some of KWin's own (it offers a few wlroots
+// protocols as well, and sway a few KDE ones), GNOME Shell's, and wlroots' own.
+constexpr std::array kKwinGlobals = {"org_kde_plasma_shell", "org_kde_kwin_shadow_manager",
+                                     "kde_output_device_v2",
+                                     "org_kde_plasma_virtual_desktop_management"};
+constexpr std::array kGnomeGlobals = {"gtk_shell1"};
+constexpr std::array kWlrootsGlobals = {
+    "zwlr_foreign_toplevel_manager_v1", "zwlr_screencopy_manager_v1", "zwlr_output_manager_v1",
+    "zwp_virtual_keyboard_manager_v1"};
+
+template <std::size_t N>
+bool OffersAny(const WaylandConnection& connection, const std::array<const char*, N>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return connection.Offers(name); });
 }
 
 }  // namespace
@@ -42,11 +55,11 @@ WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection)
     else if (c.Offers("org_kde_plasma_window_management"))
         windows_ = WindowList::Plasma;
 
-    if (OffersWithPrefix(c, "org_kde_")) {
+    if (OffersAny(c, kKwinGlobals)) {
         compositor_ = Compositor::Kwin;
-    } else if (c.Offers("gtk_shell1")) {
+    } else if (OffersAny(c, kGnomeGlobals)) {
         compositor_ = Compositor::Gnome;
-    } else if (OffersWithPrefix(c, "zwlr_")) {
+    } else if (OffersAny(c, kWlrootsGlobals)) {
         swaySocket_ = SwaySocketPath();
         compositor_ = swaySocket_ ? Compositor::Sway : Compositor::Wlroots;
     }
@@ -57,22 +70,20 @@ WaylandDesktop::~WaylandDesktop() = default;
 DesktopOutcome WaylandDesktop::Missing(std::string_view what) const {
     const std::string it(what);
     switch (compositor_) {
+        // One notice for all three operations: the remedy is the same.
         case Compositor::Kwin:
             return DesktopOutcome::CannotServe(
-                it +
-                " needs KDE Plasma's permission, which KWin gives only to programs named "
-                "in the Exec line of an installed desktop file that carries " +
+                "ACTIVE and KEY need KDE Plasma's permission: KWin gives its window list and "
+                "keyboard only to programs named (by absolute path) in the Exec line of an "
+                "installed desktop file that carries " +
                 std::string(kKdeGrant) +
-                ". Orsel's packages install such files for orsel and "
-                "orsel-run; for " +
-                ThisProgram() +
-                " add one to ~/.local/share/applications and start the script again.");
+                ". Orsel's packages install such files for orsel and orsel-run; for " +
+                ThisProgram() + " add one to ~/.local/share/applications.");
         case Compositor::Gnome:
             return DesktopOutcome::CannotServe(
-                it +
-                " is not possible on GNOME under Wayland: GNOME Shell lets no program "
-                "activate other programs' windows or type into them. Log in to a GNOME on "
-                "Xorg session, or use KDE Plasma or sway.");
+                "ACTIVE and KEY are not possible on GNOME under Wayland: GNOME Shell lets no "
+                "program activate other programs' windows or type into them. Log in to a "
+                "\"GNOME on Xorg\" session, or use KDE Plasma or sway.");
         case Compositor::Wlroots:
         case Compositor::Sway:
             return DesktopOutcome::CannotServe(
