@@ -51,6 +51,9 @@ std::optional<Keystroke> KeystrokeOfCombination(std::string_view combination) {
     }
     stroke.keysym = xkb_keysym_from_name(std::string(combination).c_str(), XKB_KEYSYM_NO_FLAGS);
     if (stroke.keysym == XKB_KEY_NoSymbol) return std::nullopt;
+    // "U0436" names the character's Unicode keysym; keymaps hold the older Cyrillic_zhe.
+    if (const std::uint32_t c = xkb_keysym_to_utf32(stroke.keysym); c >= 0x100)
+        stroke.keysym = xkb_utf32_to_keysym(c);
     return stroke;
 }
 
