@@ -306,13 +306,14 @@ private:
 };
 
 // Headless KWin as root, with a session bus of its own (KWin's layouts answer on it) and the
-// keyboard layouts given; with `grantAll`, KWin offers its privileged protocols to everyone.
+// keyboard layouts given. KWin offers its privileged protocols to the programs granted them
+// by a desktop file, as Orsel installs one.
 class HeadlessKwin {
 public:
     std::string problem = "not started";
     fs::path home, socket, clientRuntime, bus;
 
-    void Start(const std::string& layouts, bool grantAll) {
+    void Start(const std::string& layouts, const std::vector<std::string>& granted) {
         if (!Installed("kwin_wayland")) {
             problem = "kwin_wayland is not installed (the project's setup installs kwin-wayland)";
             return;
@@ -331,6 +332,7 @@ public:
         std::ofstream(home / ".config/kxkbrc")
             << "[Layout]\nLayoutList=" << layouts
             << "\nUse=true\nOptions=grp:caps_toggle\nResetOldOptions=true\n";
+        for (const std::string& program : granted) Grant(program);
         // A plain copy drops the file capability that an unprivileged container cannot grant.
         const fs::path binary = home / "kwin_wayland";
         fs::copy_file("/usr/bin/kwin_wayland", binary);
@@ -351,7 +353,6 @@ public:
                                                   {"DBUS_SESSION_BUS_ADDRESS", busAddress},
                                                   {"KWIN_COMPOSE", "Q"},
                                                   {"QT_QPA_PLATFORM", "offscreen"}};
-        if (grantAll) env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
         log_ = home / "kwin.log";
         kwin_ = std::make_unique<Process>(
             std::vector<std::string>{binary.string(), "--virtual", "--socket", "wayland-orsel",
@@ -378,6 +379,12 @@ public:
                 {"QT_QPA_PLATFORM", "wayland"}};
     }
 
+    void Stop() {
+        kwin_.reset();
+        dbus_.reset();
+    }
+
+private:
     // A desktop file like the one Orsel installs, granting KWin's protocols to a program.
     void Grant(const std::string& program) {
         std::ofstream(home / ".local/share/applications" /
@@ -388,12 +395,6 @@ public:
                "org_kde_plasma_window_management\n";
     }
 
-    void Stop() {
-        kwin_.reset();
-        dbus_.reset();
-    }
-
-private:
     std::unique_ptr<Folder> base_, clientFolder_;
     std::unique_ptr<Process> dbus_, kwin_;
     fs::path log_;
