@@ -18,6 +18,7 @@ struct Toplevel {
     zwlr_foreign_toplevel_handle_v1* handle = nullptr;
     std::string title;
     bool activated = false;
+    bool minimized = false;
     bool closed = false;
 };
 
@@ -98,6 +99,7 @@ DesktopOutcome WlrActivateByTitle(std::string_view title) {
     bool active = false;
     if (chosen) {
         Toplevel& target = *windows[*chosen];
+        if (target.minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(target.handle);
         zwlr_foreign_toplevel_handle_v1_activate(target.handle, seat);
         active = connection->DispatchUntil([&] { return target.activated; },
                                            std::chrono::milliseconds(kActivationLimitMs));

@@ -218,6 +218,7 @@ inline std::vector<std::string> AsNobody(std::vector<std::string> args) {
 // with their own runtime folder.
 class HeadlessSway {
 public:
+    std::string missing;                   // the package that is not installed
     std::string problem = "not started";  // empty once it runs
     fs::path socket, ipcSocket, clientRuntime;
     std::string x11Display;  // ":N" with XWayland
@@ -225,7 +226,7 @@ public:
 
     void Start(bool xwayland) {
         if (!Installed("sway")) {
-            problem = "sway is not installed (the project's setup installs it)";
+            missing = problem = "sway is not installed (the project's setup installs it)";
             return;
         }
         base_ = std::make_unique<Folder>();
@@ -310,16 +311,18 @@ private:
 // by a desktop file, as Orsel installs one.
 class HeadlessKwin {
 public:
-    std::string problem = "not started";
+    std::string missing;                   // the package that is not installed
+    std::string problem = "not started";  // empty once it runs
     fs::path home, socket, clientRuntime, bus;
 
     void Start(const std::string& layouts, const std::vector<std::string>& granted) {
         if (!Installed("kwin_wayland")) {
-            problem = "kwin_wayland is not installed (the project's setup installs kwin-wayland)";
+            missing = problem =
+                "kwin_wayland is not installed (the project's setup installs kwin-wayland)";
             return;
         }
         if (!Installed("dbus-daemon")) {
-            problem = "dbus-daemon is not installed";
+            missing = problem = "dbus-daemon is not installed (the project's setup installs dbus)";
             return;
         }
         base_ = std::make_unique<Folder>();

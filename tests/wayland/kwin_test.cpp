@@ -30,7 +30,9 @@ public:
 class Kwin : public testing::Test {
 protected:
     void SetUp() override {
-        if (!kwin.problem.empty()) GTEST_SKIP() << kwin.problem;
+        // Only a missing package skips; a compositor that does not start is a failure.
+        if (!kwin.missing.empty()) GTEST_SKIP() << kwin.missing;
+        if (!kwin.problem.empty()) FAIL() << kwin.problem;
     }
 
     std::unique_ptr<Recorder> Window(const std::string& title) {

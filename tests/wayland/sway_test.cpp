@@ -26,7 +26,9 @@ public:
 class Sway : public testing::Test {
 protected:
     void SetUp() override {
-        if (!sway.problem.empty()) GTEST_SKIP() << sway.problem;
+        // Only a missing package skips; a compositor that does not start is a failure.
+        if (!sway.missing.empty()) GTEST_SKIP() << sway.missing;
+        if (!sway.problem.empty()) FAIL() << sway.problem;
     }
 
     std::unique_ptr<Recorder> Window(const std::string& title) {
@@ -172,7 +174,8 @@ class SwayXWayland : public Sway {
 protected:
     void SetUp() override {
         Sway::SetUp();
-        if (!IsSkipped() && sway.x11Display.empty())
+        if (HasFatalFailure() || IsSkipped()) return;
+        if (sway.x11Display.empty())
             GTEST_SKIP() << "XWayland needs a private mount and network namespace "
                             "(unshare -mn), which this machine does not give";
     }

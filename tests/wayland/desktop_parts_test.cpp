@@ -1,10 +1,11 @@
-// The keystroke planning of the Wayland keyboards, against xkbcommon itself: the keystrokes of
-// the notation, the keymaps the virtual keyboard makes, and where a user's layouts hold a
-// keysym for KWin's fake input.
+// The parts of the desktop backends that need no desktop, against xkbcommon itself: the
+// keystrokes of the notation, the keymaps the virtual keyboard makes, where a user's layouts
+// hold a keysym for KWin's fake input; and the notices of a desktop that can serve nothing.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "platform/TestPlatform.h"
 #include "platform/WaylandKeys.h"
 #include "platform/WaylandLayoutKeys.h"
 
@@ -138,6 +139,29 @@ TEST_F(UsersLayouts, HoldEachCharacterOnTheLayoutThatHasIt) {
     EXPECT_FALSE(keys->FindOnAnyLayout(XKB_KEY_a, 0));
     // Neither layout has the Ukrainian ie.
     EXPECT_FALSE(keys->Find(XKB_KEY_Ukrainian_ie, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A notice goes to standard error and to the sink the front end set, once however often the
+// built-ins run into it. (ORSEL_DESKTOP names no desktop here, so the module's backend can
+// serve nothing.)
+TEST(DesktopNotices, ReachTheSinkOnce) {
+    setenv("ORSEL_DESKTOP", "none-such", 1);
+    platform::TestPlatform host;
+    std::vector<std::string> notices;
+    host.SetDesktopNoticeSink([&](std::string_view text) { notices.emplace_back(text); });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host.ActivateWindowByTitle("Editor", false));
+    EXPECT_FALSE(host.SendKeys("abc", false));
+    EXPECT_FALSE(host.ActivateWindowByProcess(1, false));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("ORSEL_DESKTOP");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("ORSEL_DESKTOP=none-such names no desktop"), std::string::npos);
+    EXPECT_EQ(errors, "Orsel: " + notices[0] + "\n");
 }
 
 }  // namespace
