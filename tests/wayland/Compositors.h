@@ -198,18 +198,50 @@ private:
     fs::path path_;
 };
 
-// Gives a path and everything in it to the nobody user.
+// sway refuses to run as root, so as root the tests run it (and XWayland's clients, which
+// XWayland admits only for its own user) as nobody; any other user runs them as itself.
+inline bool RunningAsRoot() {
+    return getuid() == 0;
+}
+
+// Gives a path and everything in it to the nobody user (when running as root).
 inline void GiveToNobody(const fs::path& path) {
     const passwd* pw = getpwnam("nobody");
-    if (!pw) return;
+    if (!pw || !RunningAsRoot()) return;
     chown(path.c_str(), pw->pw_uid, pw->pw_gid);
     if (fs::is_directory(path))
         for (const auto& entry : fs::recursive_directory_iterator(path))
             chown(entry.path().c_str(), pw->pw_uid, pw->pw_gid);
 }
 
+// Copies of programs where the nobody user can run them, whatever the permissions of the build
+// folder: bin/ for the programs, and the desktop module where they look for it.
+class NobodysPrograms {
+public:
+    NobodysPrograms(const std::vector<std::string>& programs, const std::string& module,
+                    const std::string& moduleDir) {
+        chmod(folder_.Path().c_str(), 0755);
+        fs::create_directories(folder_.Path() / "bin");
+        for (const auto& program : programs)
+            fs::copy_file(program, folder_.Path() / "bin" / fs::path(program).filename());
+        const fs::path modules = (folder_.Path() / "bin" / moduleDir).lexically_normal();
+        fs::create_directories(modules);
+        fs::copy_file(module, modules / fs::path(module).filename());
+        for (fs::path p = modules; p != folder_.Path() && p.has_parent_path(); p = p.parent_path())
+            chmod(p.c_str(), 0755);
+        chmod((folder_.Path() / "bin").c_str(), 0755);
+    }
+    std::string Path(const std::string& program) const {
+        return (folder_.Path() / "bin" / fs::path(program).filename()).string();
+    }
+
+private:
+    Folder folder_;
+};
+
 // The command line that runs a program as the nobody user.
 inline std::vector<std::string> AsNobody(std::vector<std::string> args) {
+    if (!RunningAsRoot()) return args;
     args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
     return args;
 }
@@ -218,7 +250,7 @@ inline std::vector<std::string> AsNobody(std::vector<std::string> args) {
 // with their own runtime folder.
 class HeadlessSway {
 public:
-    std::string missing;                   // the package that is not installed
+    std::string missing;                  // the package that is not installed
     std::string problem = "not started";  // empty once it runs
     fs::path socket, ipcSocket, clientRuntime;
     std::string x11Display;  // ":N" with XWayland
@@ -311,7 +343,7 @@ private:
 // by a desktop file, as Orsel installs one.
 class HeadlessKwin {
 public:
-    std::string missing;                   // the package that is not installed
+    std::string missing;                  // the package that is not installed
     std::string problem = "not started";  // empty once it runs
     fs::path home, socket, clientRuntime, bus;
 

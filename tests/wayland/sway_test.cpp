@@ -179,6 +179,10 @@ protected:
             GTEST_SKIP() << "XWayland needs a private mount and network namespace "
                             "(unshare -mn), which this machine does not give";
     }
+
+    // XWayland admits its own user only: the X11 clients run as nobody.
+    NobodysPrograms programs{
+        {ORSEL_QT_KEY_RECORDER, ORSEL_RUN}, ORSEL_DESKTOP_MODULE, ORSEL_DESKTOP_MODULE_DIR};
     std::unique_ptr<Recorder> X11Window(const std::string& title) {
         auto r =
             std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, sway.X11Environment(), true);
@@ -216,8 +220,9 @@ TEST_F(SwayXWayland, TheX11BackendClaimsNothingItDidNotDo) {
     GiveToNobody(folder.Path());
     const fs::path err = folder.Path() / "err";
     LineReader out;
-    Process run(AsNobody({ORSEL_RUN, "-e", "=ACTIVE,\"Окно X11\"", "-e", "=KEY,\"abc\""}), env,
-                true, out.WriteEnd(), err.string());
+    Process run(
+        AsNobody({programs.Path(ORSEL_RUN), "-e", "=ACTIVE,\"Окно X11\"", "-e", "=KEY,\"abc\""}),
+        env, true, out.WriteEnd(), err.string());
     out.CloseWriteEnd();
     EXPECT_EQ(out.Next(), "0");
     EXPECT_EQ(out.Next(), "0");
