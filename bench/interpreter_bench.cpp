@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/TestPlatform.h"
+#include "TestHost.h"
 #include "runner/Session.h"
 
 namespace {
 
-class QuietPlatform : public platform::TestPlatform {
+class QuietPlatform : public testing_support::TestHost {
 public:
     void Print(std::string_view) override {}
 };
@@ -27,7 +27,7 @@ void RunScript(benchmark::State& state, const std::string& script) {
     close(fd);
     for (auto _ : state) {
         QuietPlatform host;
-        runner::Interpreter in(host);
+        state::Interpreter in(host, host);
         runner::RunScriptFile(in, path, path);
         benchmark::DoNotOptimize(in.VarTable.Count());
     }

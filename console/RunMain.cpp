@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/TerminalPlatform.h"
+#include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
+#include "console/TerminalFrontEnd.h"
+#include "platform/PosixSystem.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
@@ -20,19 +22,6 @@
 #endif
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: orsel-run [OPTIONS] [FILE ...]\n"
-    "Runs Orsel script files and lines. With no FILE and no -e, each line of standard input\n"
-    "is run as a typed line.\n"
-    "\n"
-    "  -e LINE            run LINE as a typed line (repeatable; in order with the files)\n"
-    "  --answer TEXT      queue an answer for a dialog: MSG takes a button number, IN the\n"
-    "                     text typed (an empty TEXT is Cancel); repeatable\n"
-    "  --vars             print the variable list after everything else\n"
-    "  --encoding ENC     auto (default), utf-8 or cp1251, for script files and standard input\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
 
 struct Step {
     bool isLine;  // -e LINE, else FILE
@@ -102,7 +91,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
 
 // Command-line texts are UTF-8 (or, where they are not valid UTF-8, taken as they are).
 std::string FromCommandLine(const std::string& s) {
-    return text::IsValidUtf8(s) ? text::Utf8ToCp1251(s) : s;
+    return text::FromUtf8OrCp1251(s);
 }
 
 }  // namespace
@@ -111,23 +100,24 @@ int main(int argc, char** argv) {
     Options options;
     if (auto status = Parse(argc, argv, options)) return *status;
 
-    console::TerminalPlatform host;
+    platform::PosixSystem system;
+    console::TerminalFrontEnd host;
     for (const auto& answer : options.answers) host.QueueAnswer(FromCommandLine(answer));
 
     // Every file is checked before anything runs: an unreadable one runs nothing at all.
     for (const auto& step : options.steps) {
         if (step.isLine) continue;
-        if (!host.ReadWholeFile(FromCommandLine(step.text))) {
+        if (!system.ReadWholeFile(FromCommandLine(step.text))) {
             std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno)
                       << "\n";
             return 1;
         }
     }
 
-    console::TerminalPlatform::CatchInterrupt();
+    console::TerminalFrontEnd::CatchInterrupt();
     int status = 0;
     {
-        runner::Interpreter in(host);
+        state::Interpreter in(host, system);
         in.Encoding = options.encoding;
         int typed = 0;
         for (const auto& step : options.steps) {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "console/QtText.h"
 #include "text/CodePage.h"
 
 namespace console {
@@ -15,7 +16,8 @@ public:
     }
     ~RunScope() {
         session_.host_.EndRun();
-        session_.RefreshLists();
+        // The run has given every row its type code already.
+        session_.ShowLists();
         session_.form_.SetRunning(false);
     }
     RunScope(const RunScope&) = delete;
@@ -26,9 +28,8 @@ private:
 };
 
 WindowSession::WindowSession() {
-    host_.SetOutput(
-        [this](std::string_view line) { form_.QueueOutput(platform::FromCp1251(line)); },
-        [this] { form_.FlushOutput(); });
+    host_.SetOutput([this](std::string_view line) { form_.QueueOutput(FromCp1251(line)); },
+                    [this] { form_.FlushOutput(); });
     host_.SetWindow(&form_);
     ChooseScript = [this] {
         return QFileDialog::getOpenFileName(&form_, QString(), QString(),
@@ -46,13 +47,13 @@ WindowSession::WindowSession() {
 void WindowSession::RunTyped(const QString& line) {
     if (host_.Running()) return;
     RunScope run(*this);
-    runner::RunTypedLine(in_, platform::ToCp1251(line), {"-e", ++typedLines_});
+    runner::RunTypedLine(in_, ToCp1251(line), {"typed line", ++typedLines_});
     // Only a long line (a module) gets as far as seeing Esc; it ends like a stopped script.
     if (host_.StopPending()) runner::AbandonRun(in_);
 }
 
 runner::ScriptOutcome WindowSession::RunFile(const QString& path) {
-    if (host_.Running()) return runner::ScriptOutcome::Unreadable;
+    if (host_.Running()) return runner::ScriptOutcome::Busy;
     const std::string utf8 = path.toStdString();
     RunScope run(*this);
     return runner::RunScriptFile(in_, text::Utf8ToCp1251(utf8), utf8);
@@ -71,9 +72,12 @@ void WindowSession::ResetVariables() {
 
 void WindowSession::RefreshLists() {
     runner::FillMissingTypes(in_);
+    ShowLists();
+}
+
+void WindowSession::ShowLists() {
     QStringList lines;
-    for (const auto& line : runner::VariableListLines(in_))
-        lines.append(platform::FromCp1251(line));
+    for (const auto& line : runner::VariableListLines(in_)) lines.append(FromCp1251(line));
     form_.ShowVariables(lines);
 }
 

@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "console/MainWindow.h"
-#include "platform/QtDesktopPlatform.h"
-#include "runner/Interpreter.h"
+#include "console/WindowFrontEnd.h"
+#include "platform/PosixSystem.h"
 #include "runner/Session.h"
+#include "state/Interpreter.h"
 
 namespace console {
 
@@ -20,7 +21,7 @@ public:
     WindowSession();
 
     MainWindow& Window() { return form_; }
-    runner::Interpreter& Interpreter() { return in_; }
+    state::Interpreter& Interpreter() { return in_; }
 
     // Asks for the script that "File" runs; an empty path is a cancelled dialog. The file
     // dialog by default.
@@ -38,10 +39,13 @@ private:
     void RunTyped(const QString& line);
     void ChooseAndRunFile();
     void ResetVariables();
+    // Fills the missing type codes, then shows the lists.
     void RefreshLists();
+    void ShowLists();
 
-    platform::QtDesktopPlatform host_;
-    runner::Interpreter in_{host_};
+    platform::PosixSystem system_;
+    WindowFrontEnd host_;
+    state::Interpreter in_{host_, system_};
     MainWindow form_;
     int typedLines_ = 0;
 };

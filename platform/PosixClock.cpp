@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 namespace platform {
@@ -68,7 +68,7 @@ std::string Format(const std::tm& local, const std::string& format, locale_t loc
                                  : std::strftime(buffer, sizeof buffer, format.c_str(), &local);
     const std::string out(buffer, n);
     // Month names and AM/PM marks of a UTF-8 locale may lie outside ASCII.
-    return text::IsValidUtf8(out) ? text::Utf8ToCp1251(out) : out;
+    return text::FromUtf8OrCp1251(out);
 }
 
 std::string LocaleFormat(locale_t locale, nl_item item, const char* plain) {
@@ -115,10 +115,10 @@ std::string LocaleTime(const std::tm& local) {
     return Format(local, LocaleFormat(locale, T_FMT, kPlainTime), locale);
 }
 
-std::string PosixPlatform::CurrentDate() {
+std::string PosixSystem::CurrentDate() {
     return LocaleDate(Now());
 }
-std::string PosixPlatform::CurrentTime() {
+std::string PosixSystem::CurrentTime() {
     return LocaleTime(Now());
 }
 

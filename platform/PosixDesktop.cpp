@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/Desktop.h"
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 #ifndef ORSEL_DESKTOP_MODULE_DIR
@@ -89,15 +89,15 @@ namespace platform {
 
 // The wait flags change nothing: activation always waits until the window is active, and
 // keystrokes until the compositor has taken them.
-bool PosixPlatform::ActivateWindowByTitle(std::string_view title, bool) {
+bool PosixSystem::ActivateWindowByTitle(std::string_view title, bool) {
     return desktop_.ActivateWindowByTitle(title);
 }
 
-bool PosixPlatform::ActivateWindowByProcess(std::int64_t pid, bool) {
+bool PosixSystem::ActivateWindowByProcess(std::int64_t pid, bool) {
     return desktop_.ActivateWindowByProcess(pid);
 }
 
-bool PosixPlatform::SendKeys(std::string_view keys, bool) {
+bool PosixSystem::SendKeys(std::string_view keys, bool) {
     return desktop_.SendKeys(keys);
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "platform/PosixClock.h"
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 namespace platform {
@@ -24,12 +24,8 @@ constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // A path the system can be given: a NUL inside the script's text would silently cut the name
 // short and name another file, so such a path names nothing.
 std::optional<std::string> SystemPath(std::string_view path) {
-    if (path.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!IsUsablePath(path)) return std::nullopt;
     return NativePath(path);
-}
-
-std::string FromNative(const std::string& utf8) {
-    return text::IsValidUtf8(utf8) ? text::Utf8ToCp1251(utf8) : utf8;
 }
 
 bool IsDotEntry(std::string_view name) {
@@ -92,7 +88,7 @@ struct Match {
 // component matches every name. False when the directory cannot be read.
 bool ForEachMatch(std::string_view pattern, int allowed,
                   const std::function<void(const Match&)>& visit) {
-    if (pattern.find('\0') != std::string_view::npos) return false;
+    if (!IsUsablePath(pattern)) return false;
     std::string script(pattern);
     std::replace(script.begin(), script.end(), '\\', '/');
     const auto slash = script.rfind('/');
@@ -108,7 +104,7 @@ bool ForEachMatch(std::string_view pattern, int allowed,
     const int excluded = (kHidden | kDirectory) & ~allowed;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string native = entry->d_name;
-        const std::string name = FromNative(native);
+        const std::string name = text::FromUtf8OrCp1251(native);
         if (!mask.empty() && !MatchesMask(mask, name)) continue;
         struct stat st {};
         // A link counts as what it points to; a dangling one as a file of its own.
@@ -197,18 +193,18 @@ bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool PosixPlatform::MakeDirectory(std::string_view path) {
+bool PosixSystem::MakeDirectory(std::string_view path) {
     const auto native = SystemPath(path);
     return native && ::mkdir(native->c_str(), 0777) == 0;
 }
 
-bool PosixPlatform::RemoveDirectory(std::string_view path) {
+bool PosixSystem::RemoveDirectory(std::string_view path) {
     const auto native = SystemPath(path);
     return native && ::rmdir(native->c_str()) == 0;
 }
 
-std::optional<std::vector<std::string>> PosixPlatform::ListDirectory(std::string_view pattern,
-                                                                     int attributes) {
+std::optional<std::vector<std::string>> PosixSystem::ListDirectory(std::string_view pattern,
+                                                                   int attributes) {
     // The volume label alone was asked for: such a file system has none.
     if (attributes == kVolume) return std::vector<std::string>{};
     std::vector<std::string> names;
@@ -218,7 +214,7 @@ std::optional<std::vector<std::string>> PosixPlatform::ListDirectory(std::string
     return names;
 }
 
-bool PosixPlatform::Rename(std::string_view from, std::string_view to) {
+bool PosixSystem::Rename(std::string_view from, std::string_view to) {
     const auto source = SystemPath(from);
     const auto target = SystemPath(to);
     if (!source || !target) return false;
@@ -232,13 +228,13 @@ bool PosixPlatform::Rename(std::string_view from, std::string_view to) {
     return ::rename(source->c_str(), target->c_str()) == 0;
 }
 
-bool PosixPlatform::CopyFile(std::string_view from, std::string_view to) {
+bool PosixSystem::CopyFile(std::string_view from, std::string_view to) {
     const auto source = SystemPath(from);
     const auto target = SystemPath(to);
     return source && target && CopyRegularFile(*source, *target, false);
 }
 
-bool PosixPlatform::DeleteFiles(std::string_view pattern) {
+bool PosixSystem::DeleteFiles(std::string_view pattern) {
     bool deleted = false;
     // Normal files only; read-only ones are protected and stay.
     ForEachMatch(pattern, 0, [&](const Match& m) {
@@ -248,13 +244,13 @@ bool PosixPlatform::DeleteFiles(std::string_view pattern) {
     return deleted;
 }
 
-std::optional<int> PosixPlatform::GetAttributes(std::string_view path) {
+std::optional<int> PosixSystem::GetAttributes(std::string_view path) {
     struct stat st {};
     if (!StatPath(path, st)) return std::nullopt;
     return AttributesOf(st, LastComponent(*SystemPath(path)));
 }
 
-bool PosixPlatform::SetAttributes(std::string_view path, int attributes) {
+bool PosixSystem::SetAttributes(std::string_view path, int attributes) {
     const auto native = SystemPath(path);
     struct stat st {};
     if (!native || ::stat(native->c_str(), &st) != 0) return false;
@@ -264,7 +260,7 @@ bool PosixPlatform::SetAttributes(std::string_view path, int attributes) {
     return wanted == permissions || ::chmod(native->c_str(), wanted) == 0;
 }
 
-std::optional<std::string> PosixPlatform::FileDateTime(std::string_view path) {
+std::optional<std::string> PosixSystem::FileDateTime(std::string_view path) {
     struct stat st {};
     if (!StatPath(path, st)) return std::nullopt;
     std::tm local{};
@@ -272,7 +268,7 @@ std::optional<std::string> PosixPlatform::FileDateTime(std::string_view path) {
     return LocaleDate(local) + " " + LocaleTime(local);
 }
 
-std::optional<std::int64_t> PosixPlatform::FileLength(std::string_view path) {
+std::optional<std::int64_t> PosixSystem::FileLength(std::string_view path) {
     struct stat st {};
     if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
     return static_cast<std::int64_t>(st.st_size);

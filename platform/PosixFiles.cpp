@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 
-#include "platform/PosixPlatform.h"
+#include "platform/PosixDataFile.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 namespace platform {
@@ -17,28 +20,10 @@ std::string NativePath(std::string_view path) {
     return text::Cp1251ToUtf8(p);
 }
 
-namespace {
+PosixSystem::PosixSystem() : random_(std::random_device{}()) {}
 
-std::string FromNative(const std::string& utf8) {
-    // Folders the system reports may hold any bytes; take valid UTF-8 as UTF-8.
-    return text::IsValidUtf8(utf8) ? text::Utf8ToCp1251(utf8) : utf8;
-}
-
-}  // namespace
-
-PosixPlatform::PosixPlatform() : random_(std::random_device{}()) {}
-
-namespace {
-
-// A NUL inside a path would make the system act on a shorter name: such a path names nothing.
-bool Usable(std::string_view path) {
-    return path.find('\0') == std::string_view::npos;
-}
-
-}  // namespace
-
-std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
-    if (!Usable(path)) return std::nullopt;
+std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
+    if (!IsUsablePath(path)) return std::nullopt;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
     if (!f) return std::nullopt;
     struct stat st {};
@@ -56,44 +41,73 @@ std::optional<std::string> PosixPlatform::ReadWholeFile(std::string_view path) {
     return content;
 }
 
-bool PosixPlatform::WriteWholeFile(std::string_view path, std::string_view content) {
-    if (!Usable(path)) return false;
+bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
+    if (!IsUsablePath(path)) return false;
     std::FILE* f = std::fopen(NativePath(path).c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     return std::fclose(f) == 0 && written;
 }
 
-std::FILE* PosixPlatform::OpenFile(std::string_view path, const char* mode) {
-    if (!Usable(path)) return nullptr;
-    return std::fopen(NativePath(path).c_str(), mode);
+std::unique_ptr<DataFile> PosixSystem::OpenDataFile(std::string_view path, DataFileMode mode) {
+    if (!IsUsablePath(path)) return nullptr;
+    return PosixDataFile::Open(NativePath(path), mode);
 }
 
-bool PosixPlatform::FileExists(std::string_view path) {
-    if (!Usable(path)) return false;
+bool PosixSystem::FileExists(std::string_view path) {
+    if (!IsUsablePath(path)) return false;
     struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::string PosixPlatform::ProgramDirectory() {
+std::string PosixSystem::ProgramDirectory() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return CurrentDirectory();
     std::string exe(buf, static_cast<std::size_t>(n));
     const auto slash = exe.rfind('/');
     exe = slash == 0 ? std::string() : exe.substr(0, slash);
-    return FromNative(exe);
+    return text::FromUtf8OrCp1251(exe);
 }
 
-std::string PosixPlatform::CurrentDirectory() {
+// $XDG_DATA_HOME/orsel/modules (~/.local/share by default), each of $XDG_DATA_DIRS
+// (/usr/local/share:/usr/share by default), and the share folder beside the installed program.
+std::vector<std::string> PosixSystem::ModuleFolders() {
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& dataDir) {
+        if (dataDir.empty() || dataDir[0] != '/') return;  // relative entries are ignored
+        const std::string folder = text::FromUtf8OrCp1251(dataDir + "/orsel/modules");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome)
+        add(dataHome);
+    else if (home && *home)
+        add(std::string(home) + "/.local/share");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        add(dirs.substr(start, colon - start));
+        start = colon + 1;
+    }
+    const std::string program = text::Cp1251ToUtf8(ProgramDirectory());
+    const auto slash = program.rfind('/');
+    if (slash != std::string::npos) add(program.substr(0, slash) + "/share");
+    return folders;
+}
+
+std::string PosixSystem::CurrentDirectory() {
     char buf[PATH_MAX];
     if (!::getcwd(buf, sizeof buf)) return ".";
     std::string dir(buf);
     if (dir == "/") return {};
-    return FromNative(dir);
+    return text::FromUtf8OrCp1251(dir);
 }
 
-double PosixPlatform::Random() {
+double PosixSystem::Random() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/PosixCommandLine.h"
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 extern char** environ;
@@ -32,7 +32,7 @@ void CollectEndedPrograms() {
 
 }  // namespace
 
-std::optional<std::int64_t> PosixPlatform::StartProgram(std::string_view commandLine, int) {
+std::optional<std::int64_t> PosixSystem::StartProgram(std::string_view commandLine, int) {
     const std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty() || words[0].empty()) return std::nullopt;
 

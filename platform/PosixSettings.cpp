@@ -19,7 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
 namespace platform {
@@ -140,8 +140,8 @@ bool Change(const std::string& file, Edit edit) {
 
 // Empty names are not accepted: an empty component would merge with its neighbours in the
 // INI path.
-bool PosixPlatform::SaveSetting(std::string_view app, std::string_view section,
-                                std::string_view key, std::string_view value) {
+bool PosixSystem::SaveSetting(std::string_view app, std::string_view section, std::string_view key,
+                              std::string_view value) {
     if (app.empty() || section.empty() || key.empty()) return false;
     const std::string file = ScriptSettingsFile();
     if (!PrepareForWriting(file)) return false;
@@ -150,9 +150,9 @@ bool PosixPlatform::SaveSetting(std::string_view app, std::string_view section,
     });
 }
 
-std::optional<std::string> PosixPlatform::GetSetting(std::string_view app, std::string_view section,
-                                                     std::string_view key,
-                                                     std::string_view defaultValue) {
+std::optional<std::string> PosixSystem::GetSetting(std::string_view app, std::string_view section,
+                                                   std::string_view key,
+                                                   std::string_view defaultValue) {
     if (app.empty() || section.empty() || key.empty()) return std::nullopt;
     const std::string file = ScriptSettingsFile();
     if (file.empty()) return std::nullopt;
@@ -165,8 +165,8 @@ std::optional<std::string> PosixPlatform::GetSetting(std::string_view app, std::
 }
 
 // An empty key removes the section with all its keys. Removing what is not there succeeds.
-bool PosixPlatform::DeleteSetting(std::string_view app, std::string_view section,
-                                  std::string_view key) {
+bool PosixSystem::DeleteSetting(std::string_view app, std::string_view section,
+                                std::string_view key) {
     if (app.empty() || section.empty()) return false;
     const std::string file = ScriptSettingsFile();
     if (file.empty()) return false;
@@ -180,7 +180,7 @@ bool PosixPlatform::DeleteSetting(std::string_view app, std::string_view section
 // The [cipher] key of orsel.ini. A configuration without it gets the factory key written in,
 // so that the setting is there to be edited; when that cannot be written the factory key is
 // used all the same.
-std::string PosixPlatform::CipherDefaultKey() {
+std::string PosixSystem::CipherDefaultKey() {
     const std::string file = ConfigurationFile();
     if (!file.empty() && Exists(file)) {
         const QVariant value = Open(file).value(kCipherKeySetting);

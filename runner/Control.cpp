@@ -88,18 +88,23 @@ std::string Folder(std::string_view path) {
 }
 
 // A name with ":" or a leading "/" is a path as it stands; otherwise the module is looked for
-// in the program's folder, then beside the script being run, then in the current directory.
+// in the program's folder, then beside the script being run, then in the current directory,
+// then in the shared module folders (the user's, then the system's).
 std::string ModulePath(Interpreter& in, const std::string& name) {
     if (name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\') return name;
     const std::string file = EndsWith(name, ".osl") ? name : name + ".osl";
-    std::string candidates[3] = {in.Host.ProgramDirectory(), Folder(in.ScriptPath),
-                                 in.Host.CurrentDirectory()};
+    std::string candidates[3] = {in.System.ProgramDirectory(), Folder(in.ScriptPath),
+                                 in.System.CurrentDirectory()};
     for (const auto& folder : candidates) {
         if (folder.empty()) continue;
         const std::string path = folder + "/" + file;
-        if (in.Host.FileExists(path)) return path;
+        if (in.System.FileExists(path)) return path;
     }
-    return in.Host.ProgramDirectory() + "/" + file;
+    for (const auto& folder : in.System.ModuleFolders()) {
+        const std::string path = folder + "/" + file;
+        if (in.System.FileExists(path)) return path;
+    }
+    return in.System.ProgramDirectory() + "/" + file;
 }
 
 void Modul(Interpreter& in, std::string& text, int) {
@@ -110,14 +115,14 @@ void Modul(Interpreter& in, std::string& text, int) {
         return;
     }
     const std::string path = ModulePath(in, name);
-    const auto bytes = in.Host.ReadWholeFile(path);
+    const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);
         return;
     }
     const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));
 
-    const platform::Origin saved = in.CurrentOrigin;
+    const state::Origin saved = in.CurrentOrigin;
     ++in.ModuleDepth;
     int start = 0, unused = 0, lineNo = 1;
     std::size_t counted = 0;  // CR LFs before `counted` are in lineNo
@@ -132,7 +137,7 @@ void Modul(Interpreter& in, std::string& text, int) {
         }
         in.CurrentOrigin = {text::Cp1251ToUtf8(path), lineNo};
         RunLine(in);
-        if (in.Host.StopRequested()) break;
+        if (in.Front.StopRequested()) break;
         const auto next = start < 1 ? std::string::npos
                                     : content.find("\r\n", static_cast<std::size_t>(start) - 1);
         start = next == std::string::npos ? 0 : static_cast<int>(next) + 1;
@@ -200,12 +205,6 @@ void DoUntil(Interpreter& in, std::string& text, int index) {
     Loop(in, text, index, true);
 }
 
-struct ControlKeyword {
-    std::string_view English;
-    std::string_view Russian;
-    void (*Run)(Interpreter&, std::string&, int);
-};
-
 constexpr std::array<ControlKeyword, 6> kControls = {{
     {"GO", "ИДИ"_cp, Go},
     {"MODUL", "МОДУЛЬ"_cp, Modul},
@@ -216,6 +215,10 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
 }};
 
 }  // namespace
+
+std::span<const ControlKeyword> ControlKeywords() {
+    return kControls;
+}
 
 void RunControl(Interpreter& in, std::string& text, int index) {
     text::ReplaceAllInPlace(text, "','", "'|'");

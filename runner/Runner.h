@@ -1,12 +1,30 @@
 // The line runner, the control statements and statement evaluation.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
+#include "values/Print.h"
 
 namespace runner {
+
+// The record's registers and tables, as the runner names them.
+using state::BlockRecord;
+using state::Interpreter;
+using state::kBlockRecords;
+using state::kIfFalse;
+using state::kIfTrue;
+using state::kLabelRecords;
+using state::kLoopEnded;
+using state::kLoopRunning;
+using state::kMaxModuleDepth;
+using state::kProgram;
+using state::LabelRecord;
+
+using values::PrintError;
+using values::PrintOut;
 
 // Runs CurrentLine as one line of the program: cleans it, stores it (or, while a replay is
 // pending, takes the next stored line instead), keeps blocks and labels and evaluates plain
@@ -20,6 +38,16 @@ bool IsIgnoredLine(std::string_view line);
 // Runs a control line (":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian
 // forms); index is the first free block record as the caller computed it.
 void RunControl(Interpreter& in, std::string& text, int index);
+
+// One control statement: its keywords (Russian in code page 1251) and what runs it.
+struct ControlKeyword {
+    std::string_view English;
+    std::string_view Russian;
+    void (*Run)(Interpreter&, std::string&, int);
+};
+
+// The six control statements, for tools that list the keywords.
+std::span<const ControlKeyword> ControlKeywords();
 
 // Evaluates a statement with its parenthesised groups, innermost first, and prints what is to
 // be printed. Returns the result text (unrendered), or the empty text when nothing was

@@ -3,16 +3,20 @@
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
-#include "values/VarTable.h"
+#include "values/Types.h"
 
 namespace runner {
+
+void ResetVariables(Interpreter& in) {
+    in.VarTable.Reset();
+}
 namespace {
 
 using text::operator""_cp;
 
 }  // namespace
 
-void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin) {
+void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& origin) {
     in.CurrentLine.assign(line);
     in.CurrentOrigin = origin;
     RunLine(in);
@@ -21,7 +25,7 @@ void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin
 
 ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
                             const std::string& displayName) {
-    const auto bytes = in.Host.ReadWholeFile(path);
+    const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) return ScriptOutcome::Unreadable;
     const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, *bytes));
 
@@ -32,7 +36,7 @@ ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
 
     std::size_t next = 0;
     auto stopped = [&] {
-        if (!in.Host.StopRequested()) return false;
+        if (!in.Front.StopRequested()) return false;
         AbandonRun(in);
         return true;
     };
@@ -73,10 +77,10 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
     lines.reserve(static_cast<std::size_t>(rows));
     for (int row = 1; row <= rows; ++row) {
         const auto& cells = in.VarTable.Row(row);
-        const std::string_view suffix = cells.Type == values::kInteger  ? " (Integer)"
-                                        : cells.Type == values::kFloat  ? " (Float)"
-                                        : cells.Type == values::kString ? " (String)"
-                                                                        : " (Null)";
+        const std::string_view suffix = cells.Type == state::kInteger  ? " (Integer)"
+                                        : cells.Type == state::kFloat  ? " (Float)"
+                                        : cells.Type == state::kString ? " (String)"
+                                                                       : " (Null)";
         std::string line = cells.Name;
         line += " = ";
         line += cells.Value;
@@ -88,7 +92,7 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
 
 void AbandonRun(Interpreter& in) {
     in.ProgramCounter = in.LineCount;
-    in.DataFile.Close();
+    in.DataFile.reset();
     PrintError(in, "! Выполнение прервано"_cp);
 }
 

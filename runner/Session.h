@@ -6,15 +6,21 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
 
 namespace runner {
 
+using state::Interpreter;
+
+// Empties the variable table.
+void ResetVariables(Interpreter& in);
+
 // Runs one typed line (code page 1251) as the ">>" button does, then refreshes the variable
 // types as the lists do.
-void RunTypedLine(Interpreter& in, std::string_view line, const platform::Origin& origin);
+void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& origin);
 
-enum class ScriptOutcome { Completed, Unreadable, Stopped };
+// Busy: another run holds the interpreter (the window while a script runs).
+enum class ScriptOutcome { Completed, Unreadable, Stopped, Busy };
 
 // Runs a script file as the "File" button does: variables reset, the program block reopened,
 // every line to the line runner, then "." until the runner is caught up. `path` is code page

@@ -15,11 +15,7 @@ std::string DecodeSource(SourceEncoding encoding, std::string_view bytes) {
             break;
     }
     if (bom) bytes.remove_prefix(3);
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (ascii || !text::IsValidUtf8(bytes)) return std::string(bytes);
-    return text::Utf8ToCp1251(bytes);
+    return text::FromUtf8OrCp1251(bytes);
 }
 
 std::string WithCrLf(std::string_view content) {

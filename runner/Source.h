@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
 
 namespace runner {
+
+using state::SourceEncoding;
 
 // Decodes the bytes of a script or module file (or a line of standard input). Auto takes
 // well-formed UTF-8 as UTF-8 and anything else as code page 1251; a UTF-8 byte-order mark is

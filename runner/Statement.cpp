@@ -70,7 +70,7 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
             in.EchoRequested = false;
         }
         if (stuck) break;
-        if (in.Host.StopRequested()) return false;
+        if (in.Front.StopRequested()) return false;
     }
     EvalStatement(in, text);
     if (result) *result = in.ResultText;  // taken before printing renders it

@@ -14,6 +14,9 @@ packages=(
   xvfb xauth openbox x11-utils
   sway xwayland kwin-wayland dbus
   fonts-dejavu-core
+  pandoc gzip dpkg-dev file man-db
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin
+  bash-completion vim libkf5syntaxhighlighting-tools python3
 )
 missing=()
 for p in "${packages[@]}"; do

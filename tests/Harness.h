@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestPlatform.h"
-#include "runner/Interpreter.h"
+#include "TestHost.h"
+#include "state/Interpreter.h"
 #include "runner/Runner.h"
 #include "runner/Session.h"
 #include "text/CodePage.h"
@@ -14,8 +14,8 @@
 namespace testing_support {
 
 struct Orsel {
-    platform::TestPlatform host;
-    runner::Interpreter in{host};
+    testing_support::TestHost host;
+    state::Interpreter in{host, host};
 
     // Runs typed lines (UTF-8) and returns everything printed so far, as UTF-8.
     std::vector<std::string> Type(std::initializer_list<std::string_view> lines) {

@@ -47,6 +47,10 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string FromUtf8OrCp1251(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? Utf8ToCp1251(bytes) : std::string(bytes);
+}
+
 std::string Utf8ToCp1251(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

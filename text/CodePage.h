@@ -79,6 +79,10 @@ bool IsValidUtf8(std::string_view s);
 // "?".
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// A text from the system or the user (file names, the command line, the locale's names, script
+// bytes): well-formed UTF-8 is decoded, anything else is taken as code page 1251 as it is.
+std::string FromUtf8OrCp1251(std::string_view bytes);
+
 // Code page 1251 to UTF-8; lossless for all 256 codes.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 

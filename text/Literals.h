@@ -7,6 +7,9 @@
 
 namespace text {
 
+// The empty text as a result: a quoted literal with nothing inside.
+inline constexpr std::string_view kEmptyLiteral = "\"\"";
+
 // '(' ')' '}' '{' '"' '=' '$' become '<' '>' '>>' '<<' '<>' '#' '&', in that order.
 std::string ProtectLiterals(std::string_view line);
 

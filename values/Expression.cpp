@@ -4,104 +4,15 @@
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
+#include "values/CharTable.h"
 #include "values/Numbers.h"
 #include "values/ScanState.h"
+#include "values/Types.h"
 
 namespace values {
 namespace {
 
 using text::operator""_cp;
-
-enum class CharClass {
-    Digit,
-    Operator,
-    Point,
-    Quote,
-    Reserved,
-    Prefix,
-    Bang,
-    Bracket,
-    Semicolon,
-    Equals,
-    Apostrophe,
-    Other
-};
-
-constexpr unsigned char kNumero = 0xB9;  // "№" in the code page
-
-struct OperatorInfo {
-    std::int16_t code;
-    std::int16_t priority;
-};
-
-constexpr OperatorInfo InfoOf(char c) {
-    switch (c) {
-        case '+':
-            return {kAdd, 0};
-        case '-':
-            return {kSub, 0};
-        case '*':
-            return {kMul, 1};
-        case '/':
-            return {kDiv, 1};
-        case '^':
-            return {kPow, 2};
-        case '&':
-            return {kAnd, 3};
-        case '|':
-            return {kOr, 3};
-        case '>':
-            return {kGreater, 4};
-        case '<':
-            return {kLess, 4};
-        case '#':
-            return {kEqual, 4};
-        case '~':
-            return {kLike, 4};
-        case '?':
-            return {kDiffer, 4};
-        default:
-            return {kNone, 0};
-    }
-}
-
-CharClass ClassOf(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= '0' && c <= '9') return CharClass::Digit;
-    if (c == ' ' || InfoOf(ch).code != kNone) return CharClass::Operator;
-    switch (c) {
-        case '.':
-            return CharClass::Point;
-        case '"':
-            return CharClass::Quote;
-        case ',':
-        case '(':
-        case ')':
-        case '\\':
-        case '{':
-        case '}':
-        case ':':
-        case kNumero:
-            return CharClass::Reserved;
-        case '@':
-        case '$':
-        case '%':
-            return CharClass::Prefix;
-        case '!':
-            return CharClass::Bang;
-        case '[':
-        case ']':
-            return CharClass::Bracket;
-        case ';':
-            return CharClass::Semicolon;
-        case '=':
-            return CharClass::Equals;
-        case '\'':
-            return CharClass::Apostrophe;
-        default:
-            return CharClass::Other;
-    }
-}
 
 void Digit(Scan& s) {
     switch (s.state) {
@@ -253,13 +164,8 @@ void Equals(Scan& s) {
     }
 }
 
-void OperatorChar(Scan& s, char c) {
-    if (s.state == State::InString) {
-        s.Extend();
-        return;
-    }
-    const bool blank = c == ' ';
-    // Close the operand being read.
+// Closes the operand being read when an operator or the final blank arrives.
+void CloseOperand(Scan& s) {
     switch (s.state) {
         case State::InInteger:
         case State::InFloat:
@@ -279,47 +185,50 @@ void OperatorChar(Scan& s, char c) {
         default:
             break;
     }
-    if ((blank && s.NameListGiven) || s.state == State::AfterListItem) s.ListWriteBack();
-    if (!blank && s.state == State::AfterListItem) s.Fail();
+}
 
-    if (s.state == State::ExpectOperand) {
-        if (blank) {
-            s.TrailingUpdate();
-            s.ended = true;
-            return;
-        }
-        const auto info = InfoOf(c);
-        if (info.code == s.Opr(s.N).Code)
-            s.Opr(s.N).Priority = static_cast<std::int16_t>(s.Opr(s.N).Priority + 5);
-        else if (c == '-')
-            s.state = State::ExpectFirst;  // a sign: read by the next step
-        else
-            s.Fail();
-        s.OpFlag = 2;
+// An operator right after another: the same one doubled raises its priority, "-" is a sign.
+// False when the blank ended the expression with a trailing update.
+bool SecondOperator(Scan& s, char c, bool blank) {
+    if (blank) {
+        s.TrailingUpdate();
+        s.ended = true;
+        return false;
     }
-    if (s.state == State::ExpectFirst) {
-        if (c == '-') {
-            s.Op(s.N) = {"-1", std::string(kInteger)};
-            s.OpFlag = 1;
-        } else {
-            // No operand yet: the left operand is the assignment target's current value.
-            s.state = State::ExpectOperand;
-            const auto& row = s.in.VarTable.Row(s.in.AssignRow);
-            s.Op(s.N) = {row.Value, row.Type};
-            if (blank) {
-                s.ended = true;
-                return;
-            }
-            if (!s.Advance()) return;
-            s.Record(s.N, c);
-            s.OpFlag = 2;
-        }
+    if (CharInfoOf(c).op == s.Opr(s.N).Code)
+        s.Opr(s.N).Priority = static_cast<std::int16_t>(s.Opr(s.N).Priority + 5);
+    else if (c == '-')
+        s.state = State::ExpectFirst;  // a sign: read by the next step
+    else
+        s.Fail();
+    s.OpFlag = 2;
+    return true;
+}
+
+// An operator before any operand: "-" is a sign; any other takes the assignment target's
+// current value as its left operand. False when the expression ended here.
+bool FirstOperator(Scan& s, char c, bool blank) {
+    if (c == '-') {
+        s.Op(s.N) = {"-1", std::string(kInteger)};
+        s.OpFlag = 1;
+        return true;
     }
-    if (s.OpFlag == 2) {
-        s.OpFlag = 0;
-        return;
+    s.state = State::ExpectOperand;
+    const auto& row = s.in.VarTable.Row(s.in.AssignRow);
+    s.Op(s.N) = {row.Value, row.Type};
+    if (blank) {
+        s.ended = true;
+        return false;
     }
-    // The blank that ends the expression only counts N on; any other operator needs a slot.
+    if (!s.Advance()) return false;
+    s.Record(s.N, c);
+    s.OpFlag = 2;
+    return true;
+}
+
+// An operator after an operand: the next slot. The blank that ends the expression only
+// counts N on.
+void NextOperator(Scan& s, char c, bool blank) {
     ++s.N;
     s.state = State::ExpectOperand;
     if (blank) {
@@ -337,11 +246,83 @@ void OperatorChar(Scan& s, char c) {
     }
 }
 
+void OperatorChar(Scan& s, char c) {
+    if (s.state == State::InString) {
+        s.Extend();
+        return;
+    }
+    const bool blank = c == ' ';
+    CloseOperand(s);
+    if ((blank && s.NameListGiven) || s.state == State::AfterListItem) s.ListWriteBack();
+    if (!blank && s.state == State::AfterListItem) s.Fail();
+
+    if (s.state == State::ExpectOperand && !SecondOperator(s, c, blank)) return;
+    if (s.state == State::ExpectFirst && !FirstOperator(s, c, blank)) return;
+    if (s.OpFlag == 2) {
+        s.OpFlag = 0;
+        return;
+    }
+    NextOperator(s, c, blank);
+}
+
+// One character of the expression, dispatched on its class.
+void ScanChar(Scan& s, char c) {
+    switch (CharInfoOf(c).charClass) {
+        case CharClass::Digit:
+            return Digit(s);
+        case CharClass::Operator:
+            return OperatorChar(s, c);
+        case CharClass::Point:
+            return Point(s);
+        case CharClass::Quote:
+            return Quote(s);
+        case CharClass::Reserved:
+            return Reserved(s, c);
+        case CharClass::Prefix:
+            return Prefix(s, c);
+        case CharClass::Bang:
+            return s.Bang();
+        case CharClass::Bracket:
+            return Bracket(s, c);
+        case CharClass::Semicolon:
+            return s.Semicolon();
+        case CharClass::Equals:
+            return Equals(s);
+        case CharClass::Apostrophe:
+            return s.Apostrophe();
+        case CharClass::Other:
+            return Other(s);
+    }
+}
+
+// Empties what the previous evaluation left: list slots, the result.
+void StartEvaluation(Interpreter& in) {
+    if (in.ListsWritten) {
+        for (auto& slot : in.ListNames) slot.clear();
+        for (auto& slot : in.ListValues) slot.clear();
+        in.ListsWritten = false;
+    }
+    in.ListCount = 0;
+    in.ResultText.clear();
+    in.AssignRow = 0;
+}
+
+// At most one "=": a second one is an error at its position (after the first character
+// has been handled, which may itself be the error).
+void CheckSecondEquals(Scan& s, std::string_view text) {
+    if (const auto first = text.find('='); first != std::string::npos) {
+        if (const auto second = text.find('=', first + 1); second != std::string::npos) {
+            s.error = true;
+            s.ErrorPos = static_cast<int>(second) + 1;
+        }
+    }
+}
+
 }  // namespace
 
 void Scan::Record(int k, char c) {
-    const auto info = InfoOf(c);
-    Opr(k) = {info.code, info.priority};
+    const CharInfo& info = CharInfoOf(c);
+    Opr(k) = {info.op, info.priority};
 }
 
 void Scan::StoreLiteral(bool applyOverride) {
@@ -376,15 +357,8 @@ void Scan::LoadVariable(bool applyOverride) {
     }
 }
 
-const std::string& EvalExpression(runner::Interpreter& in, std::string_view expression) {
-    if (in.ListsWritten) {
-        for (auto& slot : in.ListNames) slot.clear();
-        for (auto& slot : in.ListValues) slot.clear();
-        in.ListsWritten = false;
-    }
-    in.ListCount = 0;
-    in.ResultText.clear();
-
+const std::string& EvalExpression(Interpreter& in, std::string_view expression) {
+    StartEvaluation(in);
     // Statements arrive trimmed and followed by one blank already; others are made so.
     const bool shaped = expression.size() >= 2 && expression.front() != ' ' &&
                         expression.back() == ' ' && expression[expression.size() - 2] != ' ';
@@ -394,61 +368,15 @@ const std::string& EvalExpression(runner::Interpreter& in, std::string_view expr
         reshaped += ' ';
     }
     const std::string_view text = shaped ? expression : std::string_view(reshaped);
-    in.AssignRow = 0;
     Scan s(in, text);
     s.Op(0);
     s.Opr(0);
 
-    // At most one "=": a second one is an error at its position (after the first character
-    // has been handled, which may itself be the error).
-    if (const auto first = text.find('='); first != std::string::npos) {
-        if (const auto second = text.find('=', first + 1); second != std::string::npos) {
-            s.error = true;
-            s.ErrorPos = static_cast<int>(second) + 1;
-        }
-    }
+    CheckSecondEquals(s, text);
     const bool twoEquals = s.error;
     const int length = static_cast<int>(text.size());
     for (s.i = 1; s.i <= length; ++s.i) {
-        const char c = text[static_cast<std::size_t>(s.i) - 1];
-        switch (ClassOf(c)) {
-            case CharClass::Digit:
-                Digit(s);
-                break;
-            case CharClass::Operator:
-                OperatorChar(s, c);
-                break;
-            case CharClass::Point:
-                Point(s);
-                break;
-            case CharClass::Quote:
-                Quote(s);
-                break;
-            case CharClass::Reserved:
-                Reserved(s, c);
-                break;
-            case CharClass::Prefix:
-                Prefix(s, c);
-                break;
-            case CharClass::Bang:
-                s.Bang();
-                break;
-            case CharClass::Bracket:
-                Bracket(s, c);
-                break;
-            case CharClass::Semicolon:
-                s.Semicolon();
-                break;
-            case CharClass::Equals:
-                Equals(s);
-                break;
-            case CharClass::Apostrophe:
-                s.Apostrophe();
-                break;
-            case CharClass::Other:
-                Other(s);
-                break;
-        }
+        ScanChar(s, text[static_cast<std::size_t>(s.i) - 1]);
         if (s.error || s.ended || twoEquals) break;
     }
     if (s.error) {

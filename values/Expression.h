@@ -6,19 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
 
 namespace values {
+
+using state::Interpreter;
 
 // Evaluates text; the result is returned and left in ResultText. A syntax error gives
 // "! Ошибка в строке выражения! Позиция: N", a division by zero "! Деление на ноль!".
 // The reference is ResultText itself.
-const std::string& EvalExpression(runner::Interpreter& in, std::string_view text);
+const std::string& EvalExpression(Interpreter& in, std::string_view text);
 
 // The row of a variable, created when missing. "[]" is looked up as "[0]"; a range
 // "x[a..b]" creates every element, writes their names to ListNames from slot 0 and returns the
 // row of the last one. name receives the name actually looked up. Returns 0 (and prints an
 // error line) when the table is full. Never touches ScanPos.
-int FindOrAddVar(runner::Interpreter& in, std::string& name);
+int FindOrAddVar(Interpreter& in, std::string& name);
 
 }  // namespace values

@@ -26,17 +26,17 @@ void Scan::Semicolon() {
         case State::AfterString:
             StoreLiteral(false);
             state = State::AfterListItem;
-            if (lists.ListCount < runner::kListSlots)
+            if (lists.ListCount < state::kListSlots)
                 lists.ListValues[lists.ListCount] = Op(N).Value;
-            if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
+            if (lists.ListCount < state::kListSlots) ++lists.ListCount;
             break;
         case State::InName:
             state = State::AfterListItem;
             NameListGiven = true;
-            if (lists.ListCount < runner::kListSlots)
+            if (lists.ListCount < state::kListSlots)
                 lists.ListNames[lists.ListCount] = std::string(Token());
             LoadVariable(false);  // a range rewrites ListNames from slot 0
-            if (lists.ListCount < runner::kListSlots) ++lists.ListCount;
+            if (lists.ListCount < state::kListSlots) ++lists.ListCount;
             break;
         case State::AfterListItem:
             break;  // ";;" is ";"
@@ -60,7 +60,7 @@ void Scan::Bang() {
             // Wildcard: every existing variable whose name begins with the token; none created.
             const std::string_view prefix = Token();
             const int rows = in.VarTable.Count();
-            for (int row = 1; row <= rows && in.ListCount < runner::kListSlots; ++row) {
+            for (int row = 1; row <= rows && in.ListCount < state::kListSlots; ++row) {
                 const std::string& name = in.VarTable.Row(row).Name;
                 if (name.compare(0, prefix.size(), prefix) == 0)
                     in.ListNames[in.ListCount++] = name;
@@ -76,7 +76,7 @@ void Scan::Bang() {
     for (auto& slot : in.ListValues)
         if (slot.empty()) slot = value;
     state = State::AfterListItem;
-    if (in.ListCount < runner::kListSlots) ++in.ListCount;
+    if (in.ListCount < state::kListSlots) ++in.ListCount;
 }
 
 void Scan::Apostrophe() {
@@ -138,7 +138,7 @@ void Scan::ClosePostfix() {
 }
 
 void Scan::ListWriteBack() {
-    for (int m = 0; m < runner::kListSlots; ++m) {
+    for (int m = 0; m < state::kListSlots; ++m) {
         std::string& name = in.ListNames[m];
         if (name.empty() || Protected(name)) continue;
         const int row = FindOrAddVar(in, name);

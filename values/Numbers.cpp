@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace values {
@@ -19,76 +20,103 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-double TextToNumber(std::string_view text) {
-    // Fast path: a plain whole number of up to 15 digits, the commonest value text.
-    if (!text.empty() && text.size() <= 15) {
-        std::int64_t n = 0;
-        std::size_t k = 0;
-        for (; k < text.size() && IsDigit(text[k]); ++k) n = n * 10 + (text[k] - '0');
-        if (k == text.size()) return static_cast<double>(n);
+namespace {
+
+// A plain whole number of up to 15 digits, the commonest value text.
+std::optional<double> PlainWholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 15) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return std::nullopt;
+        n = n * 10 + (c - '0');
     }
-    // Collect the recognised characters into a clean buffer for the conversion.
-    char buf[64];
-    std::size_t n = 0;
-    bool digits = false, point = false;
-    std::size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && Ignored(text[i])) ++i;
-    };
-    std::string longBuf;
-    auto put = [&](char c) {
-        if (n < sizeof(buf) - 1)
-            buf[n++] = c;
-        else
-            longBuf += c;
-    };
-    skip();
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        put(text[i++]);
-        skip();
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (Ignored(c)) continue;
-        if (IsDigit(c)) {
-            digits = true;
-            put(c);
-        } else if (c == '.' && !point) {
-            point = true;
-            put(c);
-        } else {
-            break;
+    return static_cast<double>(n);
+}
+
+// Reads the number at the start of a text, blanks ignored anywhere, into a clean form for the
+// conversion: sign, digits with at most one point, and an exponent ("E", "e", "D" or "d") when
+// it has digits. Empty when there are no digits.
+class NumberReader {
+public:
+    explicit NumberReader(std::string_view text) : text_(text) {}
+
+    std::string Read() {
+        SkipIgnored();
+        if (i_ < text_.size() && (text_[i_] == '+' || text_[i_] == '-')) {
+            if (text_[i_] == '-') clean_ += '-';
+            ++i_;
+            SkipIgnored();
         }
+        if (!ReadMantissa()) return {};
+        ReadExponent();
+        return std::move(clean_);
     }
-    if (!digits) return 0.0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        std::size_t j = i + 1;
-        while (j < text.size() && Ignored(text[j])) ++j;
+
+private:
+    void SkipIgnored() {
+        while (i_ < text_.size() && Ignored(text_[i_])) ++i_;
+    }
+
+    bool ReadMantissa() {
+        bool digits = false, point = false;
+        for (; i_ < text_.size(); ++i_) {
+            const char c = text_[i_];
+            if (Ignored(c)) continue;
+            if (IsDigit(c)) {
+                digits = true;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+            clean_ += c;
+        }
+        return digits;
+    }
+
+    void ReadExponent() {
+        if (i_ >= text_.size()) return;
+        const char e = text_[i_];
+        if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return;
+        std::size_t j = i_ + 1;
+        while (j < text_.size() && Ignored(text_[j])) ++j;
         std::string exponent = "E";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-        bool expDigits = false;
-        for (; j < text.size(); ++j) {
-            if (Ignored(text[j])) continue;
-            if (!IsDigit(text[j])) break;
-            expDigits = true;
-            if (exponent.size() < 12) exponent += text[j];
+        if (j < text_.size() && (text_[j] == '+' || text_[j] == '-')) exponent += text_[j++];
+        bool digits = false;
+        for (; j < text_.size(); ++j) {
+            if (Ignored(text_[j])) continue;
+            if (!IsDigit(text_[j])) break;
+            digits = true;
+            if (exponent.size() < 12) exponent += text_[j];
         }
-        if (expDigits)
-            for (char c : exponent) put(c);
+        if (digits) clean_ += exponent;
     }
-    buf[n] = '\0';
-    const std::string whole = longBuf.empty() ? std::string(buf, n) : std::string(buf, n) + longBuf;
-    const char* first = whole.data();
-    if (*first == '+') ++first;
+
+    std::string_view text_;
+    std::size_t i_ = 0;
+    std::string clean_;
+};
+
+// The double of a clean number text; beyond the range of doubles, the largest double of its
+// sign.
+double Convert(const std::string& clean) {
     double x = 0;
-    const auto [end, ec] = std::from_chars(first, whole.data() + whole.size(), x);
+    const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), x);
+    (void)end;
     if (ec == std::errc::result_out_of_range) {
         // from_chars leaves x alone here: tell overflow from underflow by the exponent.
-        x = std::strtod(whole.c_str(), nullptr);
+        x = std::strtod(clean.c_str(), nullptr);
     }
-    (void)end;
     if (std::isinf(x)) x = std::copysign(DBL_MAX, x);
     return x;
+}
+
+}  // namespace
+
+double TextToNumber(std::string_view text) {
+    if (const auto whole = PlainWholeNumber(text)) return *whole;
+    const std::string clean = NumberReader(text).Read();
+    return clean.empty() ? 0.0 : Convert(clean);
 }
 
 std::string NumberToText(double x, int digits) {

@@ -20,8 +20,8 @@ std::string Bool(bool b) {
 }
 
 // A draw of 0.5 or more picks the left operand.
-bool PickLeft(runner::Interpreter& in) {
-    return in.Host.Random() >= 0.5;
+bool PickLeft(state::Interpreter& in) {
+    return in.System.Random() >= 0.5;
 }
 
 struct Outcome {
@@ -29,92 +29,114 @@ struct Outcome {
     std::string_view error;  // non-empty: the evaluation ends with this message
 };
 
-// Applies one operator; may change both operands' type codes (comparisons make them "1").
-Outcome Apply(runner::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+// The typing rule: a text operand makes both texts, else a float makes both floats; an
+// untyped left operand counts as an integer.
+void UnifyTypes(Operand& a, Operand& b) {
     if (a.Type.empty()) a.Type = kInteger;
     if (a.Type == kString || b.Type == kString) {
         a.Type = b.Type = kString;
     } else if (a.Type == kFloat || b.Type == kFloat) {
         a.Type = b.Type = kFloat;
     }
-    auto integerResult = [&](bool v) {
-        a.Type = b.Type = kInteger;
-        return Outcome{Bool(v), {}};
-    };
-    if (a.Type == kString) {
-        const std::string& x = a.Value;
-        const std::string& y = b.Value;
-        switch (code) {
-            case kAdd:
-                return {x + y, {}};  // moved into place by the caller
-            case kSub:
-                return {y + x, {}};
-            case kMul:
-                return {x + " " + y, {}};
-            case kDiv:
-                return {y + " " + x, {}};
-            case kPow:
-                return {y + x + y, {}};
-            case kGreater:
-                return integerResult(x.size() > y.size());
-            case kLess:
-                return integerResult(TextToNumber(x) < TextToNumber(y));
-            case kEqual:
-                return integerResult(x == y);
-            case kLike:
-                return integerResult(text::UpperCase(text::TrimBlanks(x)) ==
-                                     text::UpperCase(text::TrimBlanks(y)));
-            case kDiffer:
-                return integerResult(x != y);
-            case kAnd:
-                if (!InferType(x).empty() && InferType(x) != kString && !InferType(y).empty() &&
-                    InferType(y) != kString)
-                    return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
-                return {x + y, {}};
-            case kOr:
-                return {PickLeft(in) ? x : y, {}};
-        }
-        return {};
-    }
-    const double x = TextToNumber(a.Value);
-    const double y = TextToNumber(b.Value);
-    auto arithmetic = [](double r) -> Outcome {
-        if (std::isnan(r)) return {{}, "! Недопустимая операция!"_cp};
-        if (std::isinf(r)) return {{}, "! Переполнение!"_cp};
-        return {NumberToText(r), {}};
-    };
+}
+
+// A comparison's result, which makes both operands integers.
+Outcome Truth(Operand& a, Operand& b, bool v) {
+    a.Type = b.Type = kInteger;
+    return Outcome{Bool(v), {}};
+}
+
+bool LooksNumeric(std::string_view x) {
+    const std::string_view type = InferType(x);
+    return !type.empty() && type != kString;
+}
+
+// The text forms of the operators.
+Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+    const std::string& x = a.Value;
+    const std::string& y = b.Value;
     switch (code) {
         case kAdd:
-            return arithmetic(x + y);
+            return {x + y, {}};  // moved into place by the caller
         case kSub:
-            return arithmetic(x - y);
+            return {y + x, {}};
         case kMul:
-            return arithmetic(x * y);
+            return {x + " " + y, {}};
+        case kDiv:
+            return {y + " " + x, {}};
+        case kPow:
+            return {y + x + y, {}};
+        case kGreater:
+            return Truth(a, b, x.size() > y.size());
+        case kLess:
+            return Truth(a, b, TextToNumber(x) < TextToNumber(y));
+        case kEqual:
+            return Truth(a, b, x == y);
+        case kLike:
+            return Truth(a, b,
+                         text::UpperCase(text::TrimBlanks(x)) ==
+                             text::UpperCase(text::TrimBlanks(y)));
+        case kDiffer:
+            return Truth(a, b, x != y);
+        case kAnd:
+            if (LooksNumeric(x) && LooksNumeric(y))
+                return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
+            return {x + y, {}};
+        case kOr:
+            return {PickLeft(in) ? x : y, {}};
+    }
+    return {};
+}
+
+// An arithmetic result, or the error that ends the evaluation.
+Outcome Arithmetic(double r) {
+    if (std::isnan(r)) return {{}, "! Недопустимая операция!"_cp};
+    if (std::isinf(r)) return {{}, "! Переполнение!"_cp};
+    return {NumberToText(r), {}};
+}
+
+// The number forms of the operators.
+Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+    const double x = TextToNumber(a.Value);
+    const double y = TextToNumber(b.Value);
+    switch (code) {
+        case kAdd:
+            return Arithmetic(x + y);
+        case kSub:
+            return Arithmetic(x - y);
+        case kMul:
+            return Arithmetic(x * y);
         case kDiv:
             if (y == 0) return {{}, "! Деление на ноль!"_cp};
-            return arithmetic(x / y);
+            return Arithmetic(x / y);
         case kPow:
             if (x == 0 && y < 0) return {{}, "! Деление на ноль!"_cp};
-            return arithmetic(std::pow(x, y));
+            return Arithmetic(std::pow(x, y));
         case kGreater:
-            return integerResult(x > y);
+            return Truth(a, b, x > y);
         case kLess:
-            return integerResult(x < y);
+            return Truth(a, b, x < y);
         case kEqual:
-            return integerResult(x == y);
+            return Truth(a, b, x == y);
         case kLike:
-            return integerResult(RoundHalfEven(x) == RoundHalfEven(y));
+            return Truth(a, b, RoundHalfEven(x) == RoundHalfEven(y));
         case kDiffer:
-            return integerResult(a.Value != b.Value);
+            return Truth(a, b, a.Value != b.Value);
         case kAnd:
-            if (a.Type == kInteger) return integerResult(x != 0 && y != 0);
-            return arithmetic(x + y);
+            if (a.Type == kInteger) return Truth(a, b, x != 0 && y != 0);
+            return Arithmetic(x + y);
         case kOr:
             if (a.Type == kInteger && x >= 0 && x <= 1 && y >= 0 && y <= 1)
-                return integerResult(x != 0 || y != 0);
+                return Truth(a, b, x != 0 || y != 0);
             return {PickLeft(in) ? a.Value : b.Value, {}};
     }
     return {};
+}
+
+// Applies one operator; may change both operands' type codes (comparisons make them "1").
+Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
+    UnifyTypes(a, b);
+    return a.Type == kString ? ApplyToTexts(in, code, a, b) : ApplyToNumbers(in, code, a, b);
 }
 
 }  // namespace

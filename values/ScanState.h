@@ -7,10 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/Interpreter.h"
-#include "values/Operand.h"
+#include "state/Interpreter.h"
+#include "state/Operand.h"
+#include "values/CharTable.h"
+#include "values/Types.h"
 
 namespace values {
+
+using state::Interpreter;
+using state::Operand;
+using state::Operator;
 
 // Scanner states; the numbers are the language's own.
 enum class State : int {
@@ -30,7 +36,7 @@ enum class State : int {
 inline constexpr int kMaxSlot = 1000;
 
 struct Scan {
-    Scan(runner::Interpreter& interp, std::string_view expression)
+    Scan(state::Interpreter& interp, std::string_view expression)
         : in(interp), text(expression), operands(interp.Operands), operators(interp.Operators) {
         // Slot 0 of each table is kept (and emptied) so that its storage is reused.
         operands.resize(1);
@@ -39,7 +45,7 @@ struct Scan {
         operators.assign(1, Operator{});
     }
 
-    runner::Interpreter& in;
+    state::Interpreter& in;
     std::string_view text;  // trimmed expression followed by one blank
 
     std::vector<Operand>& operands;    // index 0..N (grown on demand)

@@ -6,16 +6,17 @@
 #include "text/Primitives.h"
 #include "values/Expression.h"
 #include "values/Numbers.h"
+#include "values/Print.h"
 
 namespace values {
 namespace {
 
 using text::operator""_cp;
 
-int PlainLookup(runner::Interpreter& in, std::string_view name) {
+int PlainLookup(state::Interpreter& in, std::string_view name) {
     if (const int row = in.VarTable.Find(name)) return row;
     const int row = in.VarTable.Add(name);
-    if (row == 0) runner::PrintError(in, "! Слишком много переменных!"_cp);
+    if (row == 0) PrintError(in, "! Слишком много переменных!"_cp);
     return row;
 }
 
@@ -25,7 +26,7 @@ int RangeBound(std::string_view text) {
 }
 
 // Expands a range: each element is the name with the range text replaced by one number.
-int ExpandRange(runner::Interpreter& in, std::string& name, const std::string& inner) {
+int ExpandRange(state::Interpreter& in, std::string& name, const std::string& inner) {
     const std::string unexpanded = name;
     in.ListsWritten = true;
     int start = 0, scanPos = 0;
@@ -38,8 +39,8 @@ int ExpandRange(runner::Interpreter& in, std::string& name, const std::string& i
     int row = 0;
     int slot = 0;
     for (int n = low;; n += step) {
-        if (slot == runner::kListSlots) {
-            runner::PrintError(in, "! Диапазон длиннее 101 элемента!"_cp);
+        if (slot == state::kListSlots) {
+            PrintError(in, "! Диапазон длиннее 101 элемента!"_cp);
             break;
         }
         name = text::ReplaceAll(unexpanded, inner, std::to_string(n));
@@ -52,7 +53,7 @@ int ExpandRange(runner::Interpreter& in, std::string& name, const std::string& i
 
 }  // namespace
 
-int FindOrAddVar(runner::Interpreter& in, std::string& name) {
+int FindOrAddVar(state::Interpreter& in, std::string& name) {
     if (name.find('[') != std::string::npos) {
         // The bracket scan keeps a cursor of its own: evaluating a built-in argument that names
         // x[1] must not move the argument cursor ScanPos.

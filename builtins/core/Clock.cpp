@@ -5,25 +5,26 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 
 namespace builtins {
 namespace {
 
 using text::operator""_cp;
 
-template <std::string (platform::Platform::*Now)()>
+template <std::string (platform::System::*Now)()>
 void ClockText(Call& call) {
-    call.in.ResultText = "\"\"";
-    const std::string now = (call.in.Host.*Now)();
+    call.in.ResultText = text::kEmptyLiteral;
+    const std::string now = (call.in.System.*Now)();
     if (now.empty()) throw Failure{};
     call.in.ResultText = Quoted(now);
 }
 
 void Date(Call& call) {
-    ClockText<&platform::Platform::CurrentDate>(call);
+    ClockText<&platform::System::CurrentDate>(call);
 }
 void Time(Call& call) {
-    ClockText<&platform::Platform::CurrentTime>(call);
+    ClockText<&platform::System::CurrentTime>(call);
 }
 
 constexpr std::array kRows = {

@@ -5,64 +5,56 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "values/Numbers.h"
 
 namespace builtins {
 namespace {
 
 using text::operator""_cp;
-using Mode = DataFile::Mode;
+using platform::DataFileMode;
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEmptyText = "\"\"";
-
-// A NUL in a path would cut the name short on its way to the system and name another file.
-bool IsUsablePath(std::string_view path) {
-    return path.find('\0') == std::string_view::npos;
-}
-
 // The read-only attribute protects a file from every writing built-in alike.
 bool IsReadOnly(Call& call, std::string_view path) {
-    const auto attributes = call.in.Host.GetAttributes(path);
+    const auto attributes = call.in.System.GetAttributes(path);
     return attributes && (*attributes & platform::kReadOnly);
 }
 
-struct OpenMode {
-    Mode mode;
-    const char* fopenMode;
-};
-
 // OPEN, APPEND, SAVE: "KEYWORD,path". A file already open stays open, and the new one is not
 // opened.
-void OpenDataFile(Call& call, OpenMode how) {
+void OpenDataFile(Call& call, DataFileMode mode) {
     PrepareArguments(call);
     const std::string path = TextArgument(call);
     call.in.ResultText = "0";
-    DataFile& file = call.in.DataFile;
-    platform::Platform& host = call.in.Host;
-    if (file.IsOpen() || !IsUsablePath(path)) throw Failure{};
-    if (how.mode == Mode::Reading ? !host.FileExists(path) : IsReadOnly(call, path))
+    platform::System& system = call.in.System;
+    if (call.in.DataFile) throw Failure{};
+    if (mode == DataFileMode::Reading ? !system.FileExists(path) : IsReadOnly(call, path))
         throw Failure{};
-    std::FILE* stream = host.OpenFile(path, how.fopenMode);
-    if (!stream) throw Failure{};
-    file.Attach(stream, how.mode);
+    call.in.DataFile = system.OpenDataFile(path, mode);
+    if (!call.in.DataFile) throw Failure{};
     call.in.ResultText = "1";
 }
 
 void Open(Call& call) {
-    OpenDataFile(call, {Mode::Reading, "rb"});
+    OpenDataFile(call, DataFileMode::Reading);
 }
 void Append(Call& call) {
-    OpenDataFile(call, {Mode::Appending, "ab"});
+    OpenDataFile(call, DataFileMode::Appending);
 }
 void Save(Call& call) {
-    OpenDataFile(call, {Mode::Writing, "wb"});
+    OpenDataFile(call, DataFileMode::Writing);
+}
+
+platform::DataFile& OpenFile(Call& call) {
+    if (!call.in.DataFile) throw Failure{};
+    return *call.in.DataFile;
 }
 
 // "READ,": the next line in quoted-literal form.
 void Read(Call& call) {
-    call.in.ResultText = kEmptyText;
-    const auto line = call.in.DataFile.ReadLine();
+    call.in.ResultText = text::kEmptyLiteral;
+    const auto line = OpenFile(call).ReadLine();
     if (!line) throw Failure{};
     call.in.ResultText = Quoted(*line);
 }
@@ -72,7 +64,7 @@ void WriteLine(Call& call, bool quoted) {
     PrepareArguments(call, {.dollars = true});
     const std::string line = TextArgument(call);
     call.in.ResultText = "0";
-    if (!call.in.DataFile.Write((quoted ? Quoted(line) : line) + std::string(kLineEnd)))
+    if (!OpenFile(call).WriteLine((quoted ? Quoted(line) : line) + std::string(kLineEnd)))
         throw Failure{};
     call.in.ResultText = "1";
 }
@@ -86,21 +78,23 @@ void WriteQuoted(Call& call) {
 
 void Eof(Call& call) {
     call.in.ResultText = "0";
-    const auto atEnd = call.in.DataFile.AtEnd();
+    const auto atEnd = OpenFile(call).AtEnd();
     if (!atEnd) throw Failure{};
     call.in.ResultText = *atEnd ? "True" : "False";
 }
 
 void Lof(Call& call) {
     call.in.ResultText = "0";
-    const auto length = call.in.DataFile.Length();
+    const auto length = OpenFile(call).Length();
     if (!length) throw Failure{};
     call.in.ResultText = values::NumberToText(static_cast<double>(*length));
 }
 
 void Close(Call& call) {
     call.in.ResultText = "0";
-    if (!call.in.DataFile.Close()) throw Failure{};
+    const bool closed = !call.in.DataFile || call.in.DataFile->Close();
+    call.in.DataFile.reset();
+    if (!closed) throw Failure{};
     call.in.ResultText = "1";
 }
 
@@ -110,8 +104,8 @@ void SaveWhole(Call& call) {
     const std::string path = TextArgument(call);
     const std::string content = MoreArguments(call) ? TextArgument(call) : std::string();
     call.in.ResultText = "0";
-    if (!IsUsablePath(path) || IsReadOnly(call, path)) throw Failure{};
-    if (!call.in.Host.WriteWholeFile(path, content + std::string(kLineEnd))) throw Failure{};
+    if (IsReadOnly(call, path)) throw Failure{};
+    if (!call.in.System.WriteWholeFile(path, content + std::string(kLineEnd))) throw Failure{};
     call.in.ResultText = "1";
 }
 
@@ -119,9 +113,8 @@ void SaveWhole(Call& call) {
 void OpenWhole(Call& call) {
     PrepareArguments(call);
     const std::string path = TextArgument(call);
-    call.in.ResultText = kEmptyText;
-    if (!IsUsablePath(path)) throw Failure{};
-    const auto content = call.in.Host.ReadWholeFile(path);
+    call.in.ResultText = text::kEmptyLiteral;
+    const auto content = call.in.System.ReadWholeFile(path);
     if (!content) throw Failure{};
     call.in.ResultText = Quoted(*content);
 }

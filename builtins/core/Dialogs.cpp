@@ -8,7 +8,7 @@
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
-#include "values/VarTable.h"
+#include "values/Types.h"
 
 namespace builtins {
 namespace {
@@ -33,7 +33,7 @@ void Msg(Call& call) {
         title = DesktopText(call);
         if (MoreArguments(call)) style = NumberArgument(call);
     }
-    const auto button = call.in.Host.MessageBox(prompt, title, style);
+    const auto button = call.in.Front.MessageBox(prompt, title, style);
     if (!button) throw Failure{};
     call.in.ResultText = values::NumberToText(*button);
 }
@@ -48,7 +48,7 @@ void In(Call& call) {
         title = DesktopText(call);
         if (MoreArguments(call)) defaultAnswer = DesktopText(call);
     }
-    auto answer = call.in.Host.InputBox(prompt, title, defaultAnswer);
+    auto answer = call.in.Front.InputBox(prompt, title, defaultAnswer);
     if (!answer) throw Failure{};
     call.in.ResultText = std::move(*answer);
 }
@@ -58,7 +58,7 @@ void Shell(Call& call) {
     PrepareArguments(call);
     const std::string commandLine = DesktopText(call);
     const int windowStyle = MoreArguments(call) ? NumberArgument(call) : 0;
-    const auto pid = call.in.Host.StartProgram(commandLine, windowStyle);
+    const auto pid = call.in.System.StartProgram(commandLine, windowStyle);
     if (!pid) throw Failure{};
     call.in.ResultText = values::NumberToText(static_cast<double>(*pid));
 }
@@ -73,9 +73,9 @@ void Active(Call& call) {
     if (values::InferType(target) == values::kInteger) {
         const double pid = values::TextToNumber(target);
         if (pid > 2147483647.0) throw Failure{};  // no process has such an id
-        done = call.in.Host.ActivateWindowByProcess(static_cast<std::int64_t>(pid), wait);
+        done = call.in.System.ActivateWindowByProcess(static_cast<std::int64_t>(pid), wait);
     } else {
-        done = call.in.Host.ActivateWindowByTitle(target, wait);
+        done = call.in.System.ActivateWindowByTitle(target, wait);
     }
     if (!done) throw Failure{};
     call.in.ResultText = "1";
@@ -88,7 +88,7 @@ void Key(Call& call) {
     const std::string keys = DesktopText(call);
     const bool wait = MoreArguments(call) && NumberArgument(call) != 0;
     call.in.ResultText = "0";
-    if (!call.in.Host.SendKeys(keys, wait)) throw Failure{};
+    if (!call.in.System.SendKeys(keys, wait)) throw Failure{};
     call.in.ResultText = "1";
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "runner/Interpreter.h"
+#include "state/Interpreter.h"
 
 namespace builtins {
 
 // One call of a built-in: the interpreter and the statement text S, which the argument
 // readers protect and read with ScanPos as their cursor.
 struct Call {
-    runner::Interpreter& in;
+    state::Interpreter& in;
     std::string& S;
 };
 
@@ -33,7 +33,7 @@ struct Failure {};
 
 // Runs S as a built-in when B (S without its leading "=") names one; BuiltinHandled tells
 // whether one did.
-void RunBuiltin(runner::Interpreter& in, std::string& S, std::string_view B);
+void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B);
 
 // The families; each lists its rows at the end of its own file.
 std::span<const Builtin> DialogBuiltins();     // MSG IN SHELL ACTIVE KEY
@@ -47,5 +47,9 @@ std::span<const Builtin> StringBuiltins();    // INSTR ... CHR, PATH
 std::span<const Builtin> MathBuiltins();      // ATN COS SIN TAN EXP LOG SQR
 std::span<const Builtin> SettingsBuiltins();  // SAVEREG GETREG DELREG
 std::span<const Builtin> CipherBuiltins();    // CRIPT UNCRIPT
+
+// Every family, for the dispatcher's index and for the tools that list the keywords.
+using Family = std::span<const Builtin> (*)();
+std::span<const Family> Families();
 
 }  // namespace builtins

@@ -6,14 +6,13 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "values/Numbers.h"
 
 namespace builtins {
 namespace {
 
 using text::operator""_cp;
-
-constexpr std::string_view kEmptyText = "\"\"";
 
 std::string FirstPath(Call& call) {
     PrepareArguments(call);
@@ -26,48 +25,48 @@ int OptionalAttributes(Call& call) {
 }
 
 // An action on one path: "0", the action, "1".
-template <bool (platform::Platform::*Action)(std::string_view)>
+template <bool (platform::System::*Action)(std::string_view)>
 void PathAction(Call& call) {
     const std::string path = FirstPath(call);
     call.in.ResultText = "0";
-    if (!(call.in.Host.*Action)(path)) throw Failure{};
+    if (!(call.in.System.*Action)(path)) throw Failure{};
     call.in.ResultText = "1";
 }
 
 // An action from one path to another; "0" when the second path is missing.
-template <bool (platform::Platform::*Action)(std::string_view, std::string_view)>
+template <bool (platform::System::*Action)(std::string_view, std::string_view)>
 void TwoPathAction(Call& call) {
     const std::string from = FirstPath(call);
     call.in.ResultText = "0";
     if (!MoreArguments(call)) return;
     const std::string to = TextArgument(call);
     call.in.ResultText = "0";
-    if (!(call.in.Host.*Action)(from, to)) throw Failure{};
+    if (!(call.in.System.*Action)(from, to)) throw Failure{};
     call.in.ResultText = "1";
 }
 
 void MakeDir(Call& call) {
-    PathAction<&platform::Platform::MakeDirectory>(call);
+    PathAction<&platform::System::MakeDirectory>(call);
 }
 void RemoveDir(Call& call) {
-    PathAction<&platform::Platform::RemoveDirectory>(call);
+    PathAction<&platform::System::RemoveDirectory>(call);
 }
 void Kill(Call& call) {
-    PathAction<&platform::Platform::DeleteFiles>(call);
+    PathAction<&platform::System::DeleteFiles>(call);
 }
 void Name(Call& call) {
-    TwoPathAction<&platform::Platform::Rename>(call);
+    TwoPathAction<&platform::System::Rename>(call);
 }
 void Copy(Call& call) {
-    TwoPathAction<&platform::Platform::CopyFile>(call);
+    TwoPathAction<&platform::System::CopyFile>(call);
 }
 
 // "*DIR,pattern[,attributes]": the matching names, each followed by "|".
 void ListDir(Call& call) {
     const std::string pattern = FirstPath(call);
     const int attributes = OptionalAttributes(call);
-    call.in.ResultText = kEmptyText;
-    const auto names = call.in.Host.ListDirectory(pattern, attributes);
+    call.in.ResultText = text::kEmptyLiteral;
+    const auto names = call.in.System.ListDirectory(pattern, attributes);
     if (!names) throw Failure{};
     std::string listing;
     for (const auto& name : *names) (listing += name) += '|';
@@ -76,33 +75,33 @@ void ListDir(Call& call) {
 
 // A number about one path: "0", then the number.
 template <typename Number>
-void PathNumber(Call& call, std::optional<Number> (platform::Platform::*query)(std::string_view)) {
+void PathNumber(Call& call, std::optional<Number> (platform::System::*query)(std::string_view)) {
     const std::string path = FirstPath(call);
     call.in.ResultText = "0";
-    const auto number = (call.in.Host.*query)(path);
+    const auto number = (call.in.System.*query)(path);
     if (!number) throw Failure{};
     call.in.ResultText = values::NumberToText(static_cast<double>(*number));
 }
 
 void Attr(Call& call) {
-    PathNumber(call, &platform::Platform::GetAttributes);
+    PathNumber(call, &platform::System::GetAttributes);
 }
 void FileLength(Call& call) {
-    PathNumber(call, &platform::Platform::FileLength);
+    PathNumber(call, &platform::System::FileLength);
 }
 
 void SetAttr(Call& call) {
     const std::string path = FirstPath(call);
     const int attributes = OptionalAttributes(call);
     call.in.ResultText = "0";
-    if (!call.in.Host.SetAttributes(path, attributes)) throw Failure{};
+    if (!call.in.System.SetAttributes(path, attributes)) throw Failure{};
     call.in.ResultText = "1";
 }
 
 void FileDate(Call& call) {
     const std::string path = FirstPath(call);
-    call.in.ResultText = kEmptyText;
-    const auto when = call.in.Host.FileDateTime(path);
+    call.in.ResultText = text::kEmptyLiteral;
+    const auto when = call.in.System.FileDateTime(path);
     if (!when) throw Failure{};
     call.in.ResultText = Quoted(*when);
 }

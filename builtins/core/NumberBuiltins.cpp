@@ -64,7 +64,8 @@ void Rnd(Call& call) {
     const int span = min - max;
     if (span < -32768) throw Failure{};
     // A double draw just below 1 can round up to 1 in single precision; keep r below 1.
-    const float r = std::min(static_cast<float>(call.in.Host.Random()), std::nextafter(1.0f, 0.0f));
+    const float r =
+        std::min(static_cast<float>(call.in.System.Random()), std::nextafter(1.0f, 0.0f));
     const auto result = static_cast<float>(max + static_cast<double>(r) * span);
     call.in.ResultText = values::NumberToText(result, 7);
 }

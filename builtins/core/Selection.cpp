@@ -8,7 +8,7 @@
 #include "text/Primitives.h"
 #include "values/Expression.h"
 #include "values/Numbers.h"
-#include "values/VarTable.h"
+#include "values/Types.h"
 
 namespace builtins {
 namespace {

@@ -8,6 +8,7 @@
 #include "builtins/core/Arguments.h"
 #include "builtins/library/CipherShift.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 
@@ -52,10 +53,10 @@ using CodeFunction = std::optional<unsigned char> (*)(unsigned char, int, int);
 // 256 characters. An empty key (possible only as an empty text literal or an empty setting)
 // cannot pair with any text character and is a failure.
 std::string ReadKey(Call& call) {
-    std::string key = MoreArguments(call) ? TextArgument(call) : call.in.Host.CipherDefaultKey();
+    std::string key = MoreArguments(call) ? TextArgument(call) : call.in.System.CipherDefaultKey();
     if (key.size() > kMaxKeyLength) key.resize(kMaxKeyLength);
     if (key.empty()) {
-        call.in.ResultText = "\"\"";
+        call.in.ResultText = text::kEmptyLiteral;
         throw Failure{};
     }
     return key;
@@ -86,7 +87,7 @@ void Cript(Call& call) {
     std::string plain = text::ReplaceChar(TextArgument(call), kSpace, kSpaceGuard);
     if (plain.size() > kMaxTextLength) plain.resize(kMaxTextLength);
     const std::string key = ReadKey(call);
-    call.in.ResultText = "\"\"";
+    call.in.ResultText = text::kEmptyLiteral;
     if (plain == "0") return;
     call.in.ResultText = Quoted(Transform(plain, key, EncipherCode, nullptr));
 }
@@ -97,8 +98,8 @@ void Uncript(Call& call) {
     PrepareArguments(call);
     const std::string fileName = TextArgument(call);
     const std::string key = ReadKey(call);
-    call.in.ResultText = "\"\"";
-    std::optional<std::string> content = call.in.Host.ReadWholeFile(fileName);
+    call.in.ResultText = text::kEmptyLiteral;
+    std::optional<std::string> content = call.in.System.ReadWholeFile(fileName);
     if (!content) throw Failure{};
     if (content->size() > kMaxTextLength) content->resize(kMaxTextLength);
     if (*content == "0") return;

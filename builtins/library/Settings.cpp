@@ -5,6 +5,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 
 namespace builtins {
 namespace {
@@ -30,7 +31,7 @@ void SaveReg(Call& call) {
     const std::string key = RequiredArgument(call);
     const std::string value = TextArgument(call);
     call.in.ResultText = "0";
-    if (!call.in.Host.SaveSetting(app, section, key, value)) throw Failure{};
+    if (!call.in.System.SaveSetting(app, section, key, value)) throw Failure{};
     call.in.ResultText = "1";
 }
 
@@ -41,8 +42,8 @@ void GetReg(Call& call) {
     const std::string section = RequiredArgument(call);
     const std::string key = TextArgument(call);
     const std::string defaultValue = MoreArguments(call) ? TextArgument(call) : std::string();
-    call.in.ResultText = "\"\"";
-    const auto value = call.in.Host.GetSetting(app, section, key, defaultValue);
+    call.in.ResultText = text::kEmptyLiteral;
+    const auto value = call.in.System.GetSetting(app, section, key, defaultValue);
     if (!value) throw Failure{};
     call.in.ResultText = Quoted(*value);
 }
@@ -54,7 +55,7 @@ void DelReg(Call& call) {
     const std::string section = TextArgument(call);
     const std::string key = MoreArguments(call) ? TextArgument(call) : std::string();
     call.in.ResultText = "0";
-    if (!call.in.Host.DeleteSetting(app, section, key)) throw Failure{};
+    if (!call.in.System.DeleteSetting(app, section, key)) throw Failure{};
     call.in.ResultText = "1";
 }
 

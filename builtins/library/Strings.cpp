@@ -13,6 +13,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 using text::operator""_cp;
 
-constexpr std::string_view kEmptyText = "\"\"";
 constexpr std::string_view kNoNumber = "0";
 
 // STR repeats a text at most this many times.
@@ -57,7 +57,7 @@ std::int16_t CodeArgument(Call& call) {
 void TransformText(Call& call, std::string (*transform)(std::string_view)) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     call.in.ResultText = Quoted(transform(text));
 }
@@ -119,9 +119,9 @@ void UCase(Call& call) {
 void Str(Call& call) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    if (Missing(call, kEmptyText)) return;
+    if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t count = std::min(NumberArgument(call), kMaxRepeats);
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text) || count <= 0) return;
     const auto copies = static_cast<std::size_t>(count);
     if (text.size() * copies > kMaxResultLength) throw Failure{};
@@ -143,9 +143,9 @@ void Len(Call& call) {
 void TakeEnd(Call& call, bool last) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    if (Missing(call, kEmptyText)) return;
+    if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t count = NumberArgument(call);
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     if (count < 0) throw Failure{};
     const std::size_t n = std::min(static_cast<std::size_t>(count), text.size());
@@ -164,11 +164,11 @@ void Right(Call& call) {
 void Mid(Call& call) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    if (Missing(call, kEmptyText)) return;
+    if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t start = NumberArgument(call);
     // Read whether or not it is there: a read past the last argument gives 0.
     const std::int16_t length = Number16Argument(call);
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     if (start < 1 || length < 0) throw Failure{};
     if (static_cast<std::size_t>(start) > text.size()) return;
@@ -201,7 +201,7 @@ void Ors(Call& call) {
         opening = TextArgument(call);
         closing = MoreArguments(call) ? TextArgument(call) : opening;
     }
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (!hasOpening || CountsAsEmpty(text)) return;
     int start = position;
     int stoppedAt = 0;
@@ -212,10 +212,10 @@ void Ors(Call& call) {
 void ReplaceText(Call& call) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    if (Missing(call, kEmptyText)) return;
+    if (Missing(call, text::kEmptyLiteral)) return;
     const std::string find = TextArgument(call);
     const std::string replacement = MoreArguments(call) ? TextArgument(call) : std::string();
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     if (GrownLength(text, find, replacement) > kMaxResultLength) throw Failure{};
     call.in.ResultText = Quoted(text::ReplaceAll(text, find, replacement));
@@ -226,10 +226,10 @@ void ReplaceText(Call& call) {
 void ReplaceCode(Call& call) {
     PrepareArguments(call);
     const std::string text = TextArgument(call);
-    if (Missing(call, kEmptyText)) return;
+    if (Missing(call, text::kEmptyLiteral)) return;
     const std::int16_t oldCode = CodeArgument(call);
     const std::int16_t newCode = MoreArguments(call) ? CodeArgument(call) : std::int16_t{32};
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     if (!IsCharCode(oldCode) || !IsCharCode(newCode)) throw Failure{};
     call.in.ResultText = Quoted(text::ReplaceChar(text, static_cast<unsigned char>(oldCode),
@@ -249,7 +249,7 @@ void Asc(Call& call) {
 void Chr(Call& call) {
     PrepareArguments(call);
     const std::string codeText = TextArgument(call);
-    call.in.ResultText = kEmptyText;
+    call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(codeText)) return;
     const auto number = values::WholeTextAsNumber(codeText);
     if (!number) throw Failure{};
@@ -260,7 +260,7 @@ void Chr(Call& call) {
 
 // PATH,: the program's folder with the separator behind it ("/" alone for the root).
 void Path(Call& call) {
-    call.in.ResultText = Quoted(call.in.Host.ProgramDirectory() + "/");
+    call.in.ResultText = Quoted(call.in.System.ProgramDirectory() + "/");
 }
 
 constexpr std::array kRows = {

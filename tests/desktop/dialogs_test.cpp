@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/QtDialogs.h"
-#include "platform/TestPlatform.h"
-#include "runner/Interpreter.h"
+#include "console/WindowDialogs.h"
+#include "TestHost.h"
+#include "state/Interpreter.h"
 #include "runner/Session.h"
 #include "text/CodePage.h"
 
@@ -67,7 +67,7 @@ std::pair<std::optional<int>, Shown> Answer(std::string_view prompt, std::string
         QAbstractButton* button = box->button(press);
         (button ? button : box->defaultButton())->click();
     });
-    const auto result = platform::ShowMessageBox(nullptr, prompt, title, style);
+    const auto result = console::ShowMessageBox(nullptr, prompt, title, style);
     return {result, shown};
 }
 
@@ -151,7 +151,7 @@ TEST(MessageBox, EscapePressesTheCancellingButton) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             if (box && box->isVisible()) box->defaultButton()->click();  // Esc did nothing
         });
-        EXPECT_EQ(platform::ShowMessageBox(nullptr, "Prompt", "", style), code) << style;
+        EXPECT_EQ(console::ShowMessageBox(nullptr, "Prompt", "", style), code) << style;
     }
 }
 
@@ -182,7 +182,7 @@ TEST(InputBox, ReturnsTheEditedText) {
         edit->insert(QStringLiteral(" Петров"));
         input->accept();
     });
-    const auto answer = platform::ShowInputBox(nullptr, "Имя?"_cp, "Анкета"_cp, "Иван"_cp);
+    const auto answer = console::ShowInputBox(nullptr, "Имя?"_cp, "Анкета"_cp, "Иван"_cp);
     EXPECT_EQ(shown.title, QStringLiteral("Анкета"));
     EXPECT_EQ(shown.label, QStringLiteral("Имя?"));
     EXPECT_EQ(shown.text, QStringLiteral("Иван"));
@@ -197,19 +197,19 @@ TEST(InputBox, GivesTheEmptyTextOnCancel) {
         shown = {input->windowTitle(), input->labelText(), input->textValue()};
         input->reject();
     });
-    EXPECT_EQ(platform::ShowInputBox(nullptr, "Name?", "", "x"), std::string());
+    EXPECT_EQ(console::ShowInputBox(nullptr, "Name?", "", "x"), std::string());
     EXPECT_EQ(shown.title, QStringLiteral("Orsel"));
 }
 
 // MSG and IN of the language, answered in the Qt dialogs.
-struct QtDialogPlatform : platform::TestPlatform {
+struct QtDialogPlatform : testing_support::TestHost {
     std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
                                   int style) override {
-        return platform::ShowMessageBox(nullptr, prompt, title, style);
+        return console::ShowMessageBox(nullptr, prompt, title, style);
     }
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultAnswer) override {
-        return platform::ShowInputBox(nullptr, prompt, title, defaultAnswer);
+        return console::ShowInputBox(nullptr, prompt, title, defaultAnswer);
     }
 };
 
@@ -246,7 +246,7 @@ protected:
     }
 
     QtDialogPlatform host;
-    runner::Interpreter in{host};
+    state::Interpreter in{host, host};
 };
 
 TEST_F(Builtins, MsgPrintsTheButtonPressed) {

@@ -53,8 +53,8 @@ TEST_F(Clock, DateAndTimeInTheCLocale) {
 TEST_F(Clock, ResultsAreStringValues) {
     Orsel o;
     o.Type({"d=(DATE,)", "t=(TIME,)"});
-    EXPECT_EQ(o.Type("d"), values::kString);
-    EXPECT_EQ(o.Type("t"), values::kString);
+    EXPECT_EQ(o.Type("d"), state::kString);
+    EXPECT_EQ(o.Type("t"), state::kString);
     EXPECT_TRUE(Matches(o.Var("d"), kPlainDate));
     EXPECT_TRUE(Matches(o.Var("t"), kPlainTime));
 }

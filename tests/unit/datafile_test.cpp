@@ -185,8 +185,8 @@ std::string ResultOf(Orsel& o, std::string_view line) {
 }
 
 void SetString(Orsel& o, std::string_view name, std::string value) {
-    values::VarRow& row = o.in.VarTable.Row(o.in.VarTable.Add(name));
-    row.Type = values::kString;
+    state::VarRow& row = o.in.VarTable.Row(o.in.VarTable.Add(name));
+    row.Type = state::kString;
     row.Value = std::move(value);
 }
 

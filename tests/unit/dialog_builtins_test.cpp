@@ -12,7 +12,7 @@ struct Recorded {
     int style = -1;
 };
 
-struct RecordingPlatform : platform::TestPlatform {
+struct RecordingPlatform : testing_support::TestHost {
     std::vector<Recorded> calls;
     bool dialogsFail = false;
     std::optional<std::int64_t> startResult = 4242;
@@ -22,13 +22,13 @@ struct RecordingPlatform : platform::TestPlatform {
                                   int style) override {
         calls.push_back({std::string(prompt), std::string(title), {}, style});
         if (dialogsFail) return std::nullopt;
-        return TestPlatform::MessageBox(prompt, title, style);
+        return TestHost::MessageBox(prompt, title, style);
     }
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultAnswer) override {
         calls.push_back({std::string(prompt), std::string(title), std::string(defaultAnswer)});
         if (dialogsFail) return std::nullopt;
-        return TestPlatform::InputBox(prompt, title, defaultAnswer);
+        return TestHost::InputBox(prompt, title, defaultAnswer);
     }
     std::optional<std::int64_t> StartProgram(std::string_view commandLine,
                                              int windowStyle) override {
@@ -51,7 +51,7 @@ struct RecordingPlatform : platform::TestPlatform {
 
 struct Desk {
     RecordingPlatform host;
-    runner::Interpreter in{host};
+    state::Interpreter in{host, host};
 
     std::string Eval(std::string_view line) {
         const std::size_t before = host.Output.size();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "values/CharTable.h"
 
 namespace {
 
@@ -212,6 +213,13 @@ TEST(Expression, ApostropheFormsAndTrailingUpdates) {
         o.Eval(u.line);
         EXPECT_EQ(o.Var("x"), u.after) << u.start << " then " << u.line;
     }
+    // A printed trailing update shows the updated value.
+    for (const auto& [line, printed] : {std::pair{"=x* ", "8"}, {"=x+ ", "5"}, {"=x^ ", "16"}}) {
+        Orsel o;
+        o.Eval("x=4");
+        EXPECT_EQ(o.Eval(line), printed) << line;
+        EXPECT_EQ(o.Var("x"), printed) << line;
+    }
     Orsel o;
     o.Eval(".k:=4");
     EXPECT_EQ(o.Eval("=.k+ "), "5");
@@ -226,6 +234,43 @@ TEST(Expression, TooManyOperatorsIsAnErrorNotAnOverflow) {
     std::string fits = "=1";
     for (int i = 0; i < 1000; ++i) fits += "+1";
     EXPECT_EQ(o.Eval(fits), "1001");
+}
+
+// The scanner's character table holds the twelve operators with the codes and priorities
+// the reduction applies, and nothing else is an operator but the final blank.
+TEST(Expression, CharacterTableHoldsTheLanguagesOperators) {
+    struct Row {
+        char c;
+        values::OpCode op;
+        int priority;
+    };
+    constexpr Row kOperators[] = {
+        {'+', values::kAdd, 0},   {'-', values::kSub, 0},     {'*', values::kMul, 1},
+        {'/', values::kDiv, 1},   {'^', values::kPow, 2},     {'&', values::kAnd, 3},
+        {'|', values::kOr, 3},    {'>', values::kGreater, 4}, {'<', values::kLess, 4},
+        {'#', values::kEqual, 4}, {'~', values::kLike, 4},    {'?', values::kDiffer, 4},
+    };
+    int operators = 0;
+    for (int c = 0; c < 256; ++c) {
+        const values::CharInfo& info = values::CharInfoOf(static_cast<char>(c));
+        if (info.charClass == values::CharClass::Operator && c != ' ') ++operators;
+    }
+    EXPECT_EQ(operators, 12);
+    for (const Row& r : kOperators) {
+        const values::CharInfo& info = values::CharInfoOf(r.c);
+        EXPECT_EQ(info.charClass, values::CharClass::Operator) << r.c;
+        EXPECT_EQ(info.op, r.op) << r.c;
+        EXPECT_EQ(info.priority, r.priority) << r.c;
+    }
+    EXPECT_EQ(values::CharInfoOf(' ').op, values::kNone);
+    // What each operator does, through the evaluator: priorities and the doubling rule.
+    RunCases({
+        {{}, "=2+3*4", "14"},
+        {{}, "=2^3*2", "16"},
+        {{}, "=2++3*4", "20"},
+        {{}, "=1+1#2", "1"},
+        {{}, "=3>2&1", "1"},
+    });
 }
 
 }  // namespace

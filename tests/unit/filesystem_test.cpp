@@ -230,7 +230,7 @@ TEST_F(FileSystem, DateIsTheLastChangeInLocalTime) {
 TEST_F(FileSystem, PathsWithNulNameNothing) {
     Make("a");
     Make("a.tmp");
-    platform::TestPlatform host;
+    testing_support::TestHost host;
     const std::string cut("a\0*", 3);
     EXPECT_FALSE(host.DeleteFiles(cut));
     EXPECT_FALSE(host.RemoveDirectory(std::string("a\0", 2)));

@@ -5,7 +5,7 @@
 
 #include <cfloat>
 
-#include "values/VarTable.h"
+#include "values/Types.h"
 
 namespace {
 

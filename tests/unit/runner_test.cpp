@@ -13,7 +13,7 @@ using testing_support::Orsel;
 
 TEST(Runner, StartsWithTheProgramBlockOpen) {
     Orsel o;
-    EXPECT_EQ(runner::FirstFreeBlock(o.in), 1);
+    EXPECT_EQ(state::FirstFreeBlock(o.in), 1);
     EXPECT_EQ(o.in.BlockStack[0].State, "PR");
 }
 
@@ -142,7 +142,7 @@ TEST(Runner, ConditionsAreTrueFromOne) {
 TEST(Runner, BlockAndLabelTablesStopAtTheirSize) {
     Orsel o;
     for (int i = 0; i < 102; ++i) o.Type({":IF,1"});
-    EXPECT_EQ(runner::FirstFreeBlock(o.in), runner::kBlockRecords);
+    EXPECT_EQ(state::FirstFreeBlock(o.in), runner::kBlockRecords);
     EXPECT_EQ(o.Printed(), (std::vector<std::string>{"! Слишком много вложенных блоков!",
                                                      "! Слишком много вложенных блоков!"}));
     Orsel labels;
@@ -176,11 +176,11 @@ TEST(Runner, StopRequestAbandonsTheRun) {
     const std::string script = ":DO,1\nx=x+1\n.\n";
     ASSERT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
     close(fd);
-    struct StopLater : platform::TestPlatform {
+    struct StopLater : testing_support::TestHost {
         int calls = 0;
         bool StopRequested() override { return ++calls > 100; }
     } host;
-    runner::Interpreter in(host);
+    state::Interpreter in(host, host);
     EXPECT_EQ(runner::RunScriptFile(in, path, path), runner::ScriptOutcome::Stopped);
     unlink(path);
     EXPECT_EQ(host.Output.back(), text::Utf8ToCp1251("! Выполнение прервано"));

@@ -75,7 +75,7 @@ TEST_F(Settings, GetregAlwaysQuotesItsResult) {
 }
 
 TEST_F(Settings, DelregWithoutAKeyRemovesTheWholeSection) {
-    platform::TestPlatform host;
+    testing_support::TestHost host;
     ASSERT_TRUE(host.SaveSetting("app", "one", "a", "1"));
     ASSERT_TRUE(host.SaveSetting("app", "one", "b", "2"));
     ASSERT_TRUE(host.SaveSetting("app", "two", "a", "3"));
@@ -106,11 +106,11 @@ TEST_F(Settings, NamesAndValuesAreKeptExactly) {
         {"General", "[x]", "k=v;#", "@Variant(1) \"quoted\", 'x'; =y"},
         {"a", "b", "lines", "one\r\ntwo\tthree\\n"},
     };
-    platform::TestPlatform writer;
+    testing_support::TestHost writer;
     for (const auto& s : settings)
         ASSERT_TRUE(writer.SaveSetting(text::Utf8ToCp1251(s.app), text::Utf8ToCp1251(s.section),
                                        text::Utf8ToCp1251(s.key), text::Utf8ToCp1251(s.value)));
-    platform::TestPlatform reader;
+    testing_support::TestHost reader;
     for (const auto& s : settings)
         EXPECT_EQ(reader.GetSetting(text::Utf8ToCp1251(s.app), text::Utf8ToCp1251(s.section),
                                     text::Utf8ToCp1251(s.key), "<none>"),
@@ -126,16 +126,16 @@ TEST_F(Settings, NamesAndValuesAreKeptExactly) {
 TEST_F(Settings, EveryCodeOfAValueRoundTrips) {
     std::string all;
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-    platform::TestPlatform host;
+    testing_support::TestHost host;
     ASSERT_TRUE(host.SaveSetting("app", "section", "all", all));
     ASSERT_TRUE(host.SaveSetting("app", "section", "empty", ""));
-    platform::TestPlatform reader;
+    testing_support::TestHost reader;
     EXPECT_EQ(reader.GetSetting("app", "section", "all", ""), all);
     EXPECT_EQ(reader.GetSetting("app", "section", "empty", "x"), "");
 }
 
 TEST_F(Settings, EmptyNamesAreRefused) {
-    platform::TestPlatform host;
+    testing_support::TestHost host;
     EXPECT_FALSE(host.SaveSetting("", "s", "k", "v"));
     EXPECT_FALSE(host.SaveSetting("a", "", "k", "v"));
     EXPECT_FALSE(host.SaveSetting("a", "s", "", "v"));

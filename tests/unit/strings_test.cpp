@@ -188,10 +188,10 @@ TEST(Strings, PathIsTheProgramFolder) {
 }
 
 TEST(Strings, PathInTheRootFolderHasOneSeparator) {
-    struct RootPlatform : platform::TestPlatform {
+    struct RootPlatform : testing_support::TestHost {
         std::string ProgramDirectory() override { return ""; }
     } host;
-    runner::Interpreter in{host};
+    state::Interpreter in{host, host};
     runner::RunTypedLine(in, "=PATH,", {"-e", 1});
     ASSERT_EQ(host.Output.size(), 1u);
     EXPECT_EQ(host.Output[0], "/");

@@ -54,19 +54,19 @@ TEST(Variables, RangesExpandIntoTheListSlots) {
 TEST(Variables, LongRangesAreCutWithAnErrorLine) {
     Orsel o;
     Lookup(o, "r[-5..30000]");
-    EXPECT_EQ(o.in.VarTable.Count(), runner::kListSlots);
-    EXPECT_EQ(o.in.VarTable.Row(runner::kListSlots).Name, "r[95]");
+    EXPECT_EQ(o.in.VarTable.Count(), state::kListSlots);
+    EXPECT_EQ(o.in.VarTable.Row(state::kListSlots).Name, "r[95]");
     EXPECT_EQ(o.Printed(), std::vector<std::string>{"! Диапазон длиннее 101 элемента!"});
 }
 
 TEST(Variables, TheTableStopsAt32767Rows) {
     Orsel o;
-    for (int i = 0; i < values::VarTable::kMaxRows; ++i) o.in.VarTable.Add("v" + std::to_string(i));
+    for (int i = 0; i < state::VarTable::kMaxRows; ++i) o.in.VarTable.Add("v" + std::to_string(i));
     EXPECT_EQ(Lookup(o, "v5"), 6);
     EXPECT_EQ(Lookup(o, "one more"), 0);
     EXPECT_EQ(o.Eval("=new+1"), "! Слишком много переменных!\n1");
     o.Eval("new=5");  // no row to write to: nothing happens
-    EXPECT_EQ(o.in.VarTable.Count(), values::VarTable::kMaxRows);
+    EXPECT_EQ(o.in.VarTable.Count(), state::VarTable::kMaxRows);
 }
 
 TEST(Variables, ListLinesShowTypes) {

@@ -178,15 +178,12 @@ inline std::string Slurp(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A folder owned by a user (root by default), removed with everything in it at the end.
+// A fresh private folder, removed with everything in it at the end.
 class Folder {
 public:
-    explicit Folder(const char* user = nullptr) {
+    Folder() {
         char pattern[] = "/tmp/orsel-desktop-XXXXXX";
         path_ = mkdtemp(pattern);
-        if (user)
-            if (const passwd* pw = getpwnam(user)) chown(path_.c_str(), pw->pw_uid, pw->pw_gid);
-        chmod(path_.c_str(), 0700);
     }
     ~Folder() {
         std::error_code ignored;

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "platform/TestPlatform.h"
+#include "platform/PosixSystem.h"
 #include "platform/WaylandKeys.h"
 #include "platform/WaylandLayoutKeys.h"
 
@@ -150,7 +150,7 @@ namespace {
 // serve nothing.)
 TEST(DesktopNotices, ReachTheSinkOnce) {
     setenv("ORSEL_DESKTOP", "none-such", 1);
-    platform::TestPlatform host;
+    platform::PosixSystem host;
     std::vector<std::string> notices;
     host.SetDesktopNoticeSink([&](std::string_view text) { notices.emplace_back(text); });
     testing::internal::CaptureStderr();

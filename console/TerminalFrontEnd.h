@@ -1,4 +1,4 @@
-// The platform of the headless runner: output to standard output in UTF-8, error places to
+// The front end of the headless runner: output to standard output in UTF-8, error places to
 // standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C as
 // the stop request.
 #pragma once
@@ -6,19 +6,19 @@
 #include <deque>
 #include <string>
 
-#include "platform/PosixPlatform.h"
+#include "state/FrontEnd.h"
 
 namespace console {
 
-class TerminalPlatform : public platform::PosixPlatform {
+class TerminalFrontEnd : public state::FrontEnd {
 public:
-    TerminalPlatform();
+    TerminalFrontEnd();
 
     // Answers for MSG (a button number) and IN (the text typed; empty is Cancel), in order.
     void QueueAnswer(std::string answerCp1251) { answers_.push_back(std::move(answerCp1251)); }
 
     void Print(std::string_view line) override;
-    void ReportError(const platform::Origin& where, std::string_view message) override;
+    void ReportError(const state::Origin& where, std::string_view message) override;
     bool StopRequested() override;
     std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
                                   int style) override;

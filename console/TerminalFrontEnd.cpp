@@ -1,7 +1,8 @@
-#include "console/TerminalPlatform.h"
+#include "console/TerminalFrontEnd.h"
 
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -18,21 +19,17 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-const char* ButtonChoices(int style) {
-    switch (style & 7) {
-        case 1:
-            return "1 OK, 2 Cancel";
-        case 2:
-            return "3 Abort, 4 Retry, 5 Ignore";
-        case 3:
-            return "6 Yes, 7 No, 2 Cancel";
-        case 4:
-            return "6 Yes, 7 No";
-        case 5:
-            return "4 Retry, 2 Cancel";
-        default:
-            return "1 OK";
+constexpr std::array<const char*, 8> kButtonNames = {"",      "OK",     "Cancel", "Abort",
+                                                     "Retry", "Ignore", "Yes",    "No"};
+
+// "1 OK, 2 Cancel": the buttons of the style's set with their numbers.
+std::string ButtonChoices(int style) {
+    std::string choices;
+    for (state::Button b : state::ButtonSet(style)) {
+        if (!choices.empty()) choices += ", ";
+        choices += std::to_string(b) + " " + kButtonNames[b];
     }
+    return choices;
 }
 
 std::string ShownTitle(std::string_view title) {
@@ -41,9 +38,9 @@ std::string ShownTitle(std::string_view title) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() : interactive_(::isatty(STDIN_FILENO) != 0) {}
+TerminalFrontEnd::TerminalFrontEnd() : interactive_(::isatty(STDIN_FILENO) != 0) {}
 
-void TerminalPlatform::CatchInterrupt() {
+void TerminalFrontEnd::CatchInterrupt() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -51,7 +48,7 @@ void TerminalPlatform::CatchInterrupt() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-void TerminalPlatform::Print(std::string_view line) {
+void TerminalFrontEnd::Print(std::string_view line) {
     std::string out = text::Cp1251ToUtf8(line);
     for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p))
         out.erase(p, 1);
@@ -59,7 +56,7 @@ void TerminalPlatform::Print(std::string_view line) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-void TerminalPlatform::ReportError(const platform::Origin& where, std::string_view message) {
+void TerminalFrontEnd::ReportError(const state::Origin& where, std::string_view message) {
     std::fflush(stdout);
     std::string place =
         where.File.empty() ? "orsel-run" : where.File + ":" + std::to_string(where.Line);
@@ -67,11 +64,11 @@ void TerminalPlatform::ReportError(const platform::Origin& where, std::string_vi
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
-bool TerminalPlatform::StopRequested() {
+bool TerminalFrontEnd::StopRequested() {
     return interrupted != 0;
 }
 
-std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::string_view title,
+std::optional<int> TerminalFrontEnd::MessageBox(std::string_view prompt, std::string_view title,
                                                 int style) {
     if (!answers_.empty()) {
         const std::string answer = answers_.front();
@@ -79,23 +76,23 @@ std::optional<int> TerminalPlatform::MessageBox(std::string_view prompt, std::st
         try {
             return std::stoi(answer);
         } catch (...) {
-            return platform::FirstButton(style);
+            return state::FirstButton(style);
         }
     }
-    if (!interactive_) return platform::FirstButton(style);
+    if (!interactive_) return state::FirstButton(style);
     std::fflush(stdout);
     std::cerr << "[" << ShownTitle(title) << "] " << text::Cp1251ToUtf8(prompt) << "\n("
               << ButtonChoices(style) << ") > " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer)) return platform::FirstButton(style);
+    if (!std::getline(std::cin, answer)) return state::FirstButton(style);
     try {
         return std::stoi(answer);
     } catch (...) {
-        return platform::FirstButton(style);
+        return state::FirstButton(style);
     }
 }
 
-std::optional<std::string> TerminalPlatform::InputBox(std::string_view prompt,
+std::optional<std::string> TerminalFrontEnd::InputBox(std::string_view prompt,
                                                       std::string_view title,
                                                       std::string_view defaultAnswer) {
     if (!answers_.empty()) {

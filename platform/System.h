@@ -1,60 +1,20 @@
-// The operating-system facilities the interpreter uses, behind one interface. Every text that
-// crosses it is code page 1251, as inside the interpreter; an implementation converts to UTF-8
-// where it talks to the system (file names, dialogs, the terminal). Paths may use "\" as well
-// as "/": implementations take "\" as "/".
+// What the operating system provides the interpreter: files and data files, programs, windows
+// and keystrokes, the clock and settings. Every text that crosses it is code page 1251, as
+// inside the interpreter; an implementation converts to UTF-8 where it talks to the system.
+// Paths may use "\" as well as "/": implementations take "\" as "/".
 //
-// PosixPlatform (platform/PosixPlatform.h) implements everything for Linux; front ends derive
-// from it to replace output and dialogs (the window, the headless runner, the test double).
+// PosixSystem (platform/PosixSystem.h) implements it for Linux. What the front end provides
+// (output, dialogs, stop requests) is the other interface, state/FrontEnd.h.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
-
-// Where a line came from, for error reports: a file name (UTF-8, as the user gave it) or "-e",
-// and a 1-based line number; an empty file means "unknown".
-struct Origin {
-    std::string File;
-    int Line = 0;
-};
-
-// The message-box style codes and button numbers scripts rely on.
-enum class Buttons {
-    Ok = 0,
-    OkCancel = 1,
-    AbortRetryIgnore = 2,
-    YesNoCancel = 3,
-    YesNo = 4,
-    RetryCancel = 5
-};
-enum Button { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
-
-// The first button of the button set a message-box style names: what a box answered without a
-// user gives.
-constexpr int FirstButton(int style) {
-    switch (style & 7) {
-        case 2:
-            return kAbort;
-        case 3:
-        case 4:
-            return kYes;
-        case 5:
-            return kRetry;
-        default:
-            return kOk;
-    }
-}
-
-// A file-system entry as *DIR and ATTR see it.
-struct DirEntry {
-    std::string Name;  // without its directory
-    int Attributes = 0;
-};
 
 // Attribute bits of ATTR, +ATTR and *DIR.
 enum Attribute {
@@ -66,27 +26,32 @@ enum Attribute {
     kArchive = 32
 };
 
-class Platform {
+// The open data file of OPEN, APPEND and SAVE. Bytes go through unchanged.
+class DataFile {
 public:
-    virtual ~Platform() = default;
+    virtual ~DataFile() = default;
 
-    // --- Output --------------------------------------------------------------------------
-    // Appends one rendered line to the output (the window's output box, standard output).
-    virtual void Print(std::string_view line) = 0;
-    // An error line that was printed, with the place it arose; a terminal front end shows it
-    // on standard error. The default does nothing.
-    virtual void ReportError(const Origin& where, std::string_view message);
-    // True once the user asked to stop a running script (Ctrl+C, Esc, closing the window).
-    virtual bool StopRequested() { return false; }
+    // The next line without its line end; nothing when the file is not open for reading or
+    // no character is left.
+    virtual std::optional<std::string> ReadLine() = 0;
+    // True when no further character can be read: at the end of a file open for reading,
+    // always for a file open for writing or appending; nothing on a read error.
+    virtual std::optional<bool> AtEnd() = 0;
+    // Writes one whole line, its line end included, and hands it to the system at once;
+    // false when the file is not open for writing or the line could not be written.
+    virtual bool WriteLine(std::string_view line) = 0;
+    // The size of the file in bytes, with everything written so far.
+    virtual std::optional<std::int64_t> Length() = 0;
+    // Releases the file; false when its last data could not be written. Further calls do
+    // nothing and give true.
+    virtual bool Close() = 0;
+};
 
-    // --- Dialogs -------------------------------------------------------------------------
-    // A modal message box; returns the number of the button pressed (1 OK ... 7 No), or
-    // nothing when the box could not be shown.
-    virtual std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
-                                          int style) = 0;
-    // A modal input box; returns the edited text, the empty text on Cancel, nothing on failure.
-    virtual std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
-                                                std::string_view defaultAnswer) = 0;
+enum class DataFileMode { Reading, Appending, Writing };
+
+class System {
+public:
+    virtual ~System() = default;
 
     // --- Programs, windows, keystrokes ----------------------------------------------------
     // Starts a program without waiting; returns its process id, nothing when it cannot start.
@@ -102,14 +67,17 @@ public:
     virtual std::optional<std::string> ReadWholeFile(std::string_view path) = 0;
     // Creates or empties the file and writes content; false on failure.
     virtual bool WriteWholeFile(std::string_view path, std::string_view content) = 0;
-    // Opens a file with an fopen mode ("rb", "ab", "wb"); nullptr on failure. The caller owns
-    // and closes the stream.
-    virtual std::FILE* OpenFile(std::string_view path, const char* mode) = 0;
+    // Opens the data file: for reading (it must exist), appending or writing (created or
+    // emptied); nothing on failure.
+    virtual std::unique_ptr<DataFile> OpenDataFile(std::string_view path, DataFileMode mode) = 0;
     virtual bool FileExists(std::string_view path) = 0;
     // The folder that holds the program's executable, without a trailing "/".
     virtual std::string ProgramDirectory() = 0;
     // The current working directory, without a trailing "/".
     virtual std::string CurrentDirectory() = 0;
+    // Folders of shared modules, searched by MODUL after the program's and the script's
+    // folders: the user's own first, then the system's, each without a trailing "/".
+    virtual std::vector<std::string> ModuleFolders() = 0;
 
     virtual bool MakeDirectory(std::string_view path) = 0;
     virtual bool RemoveDirectory(std::string_view path) = 0;
@@ -148,7 +116,5 @@ public:
     // The default key of the cipher built-ins, from the interpreter's own configuration.
     virtual std::string CipherDefaultKey() = 0;
 };
-
-inline void Platform::ReportError(const Origin&, std::string_view) {}
 
 }  // namespace platform

@@ -1,19 +1,23 @@
 // The interpreter state: one record that every procedure of the interpreter works on. The
 // field names are the language's own names for its registers and tables. A front end owns one
-// Interpreter and hands it the platform it runs on.
+// Interpreter and hands it itself and the system it runs on.
+//
+// This is the ground floor: every layer may include it, and it includes only the other
+// records of state/ and the system interface.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "builtins/core/DataFile.h"
-#include "platform/Platform.h"
-#include "values/Operand.h"
-#include "values/VarTable.h"
+#include "platform/System.h"
+#include "state/FrontEnd.h"
+#include "state/Operand.h"
+#include "state/VarTable.h"
 
-namespace runner {
+namespace state {
 
 inline constexpr int kBlockRecords = 101;
 inline constexpr int kLabelRecords = 101;
@@ -48,11 +52,14 @@ struct LabelRecord {
 enum class SourceEncoding { Auto, Utf8, Cp1251 };
 
 struct Interpreter {
-    explicit Interpreter(platform::Platform& host) : Host(host) { BlockStack[0].State = kProgram; }
+    Interpreter(FrontEnd& front, platform::System& system) : Front(front), System(system) {
+        BlockStack[0].State = kProgram;
+    }
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    platform::Platform& Host;
+    FrontEnd& Front;
+    platform::System& System;
 
     // Registers.
     int ScanPos = 0;         // position register of ScanToken; argument cursor
@@ -60,7 +67,7 @@ struct Interpreter {
     bool EchoRequested = false;
     bool BuiltinHandled = false;
 
-    values::VarTable VarTable;
+    state::VarTable VarTable;
 
     // Program buffer and replay.
     std::array<BlockRecord, kBlockRecords> BlockStack;
@@ -80,32 +87,27 @@ struct Interpreter {
     int AssignRow = 0;
     // The evaluator's operand and operator tables, kept between calls only so that their
     // storage is reused; every evaluation starts them empty.
-    std::vector<values::Operand> Operands;
-    std::vector<values::Operator> Operators;
+    std::vector<Operand> Operands;
+    std::vector<Operator> Operators;
 
-    builtins::DataFile DataFile;
+    // The one data file of OPEN, APPEND and SAVE until CLOSE; empty when none is open.
+    std::unique_ptr<platform::DataFile> DataFile;
 
     // Front-end bookkeeping: the script being run, where the current line came from, the
     // origin of each stored line (so that errors in replayed lines name their own place).
     std::string ScriptPath;  // code page 1251, as handed to the file system
     SourceEncoding Encoding = SourceEncoding::Auto;
-    platform::Origin CurrentOrigin;
-    platform::Origin ActiveOrigin;
-    std::vector<platform::Origin> LineOrigins;
+    Origin CurrentOrigin;
+    Origin ActiveOrigin;
+    std::vector<Origin> LineOrigins;
     int ModuleDepth = 0;
 };
 
 // Index of the first block record whose State is empty (101 when all are in use).
-int FirstFreeBlock(const Interpreter& in);
+inline int FirstFreeBlock(const Interpreter& in) {
+    for (int i = 0; i < kBlockRecords; ++i)
+        if (in.BlockStack[i].State.empty()) return i;
+    return kBlockRecords;
+}
 
-// Empties the variable table.
-void ResetVariables(Interpreter& in);
-
-// Renders text, leaves the rendered form in it and appends it as one output line. An error
-// result is also reported with the place it arose.
-void PrintOut(Interpreter& in, std::string& text);
-
-// Prints an error line of the interpreter's own (limits, unreadable modules).
-void PrintError(Interpreter& in, std::string_view message);
-
-}  // namespace runner
+}  // namespace state

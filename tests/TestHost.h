@@ -1,16 +1,17 @@
-// The test double: the real Linux file system, with output captured, dialogs answered from
-// queues, errors recorded and the random draw under the test's control.
+// The test double: the real Linux system with the random draw under the test's control, and a
+// front end that captures output, records errors and answers dialogs from queues.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/PosixPlatform.h"
+#include "platform/PosixSystem.h"
+#include "state/FrontEnd.h"
 
-namespace platform {
+namespace testing_support {
 
-class TestPlatform : public PosixPlatform {
+class TestHost : public state::FrontEnd, public platform::PosixSystem {
 public:
     std::vector<std::string> Output;      // printed lines, rendered, code page 1251
     std::vector<std::string> Errors;      // "FILE:LINE: message"
@@ -21,14 +22,14 @@ public:
     bool Stop = false;
 
     void Print(std::string_view line) override { Output.emplace_back(line); }
-    void ReportError(const Origin& where, std::string_view message) override {
+    void ReportError(const state::Origin& where, std::string_view message) override {
         Errors.push_back(where.File + ":" + std::to_string(where.Line) + ": " +
                          std::string(message));
     }
     bool StopRequested() override { return Stop; }
     std::optional<int> MessageBox(std::string_view prompt, std::string_view, int style) override {
         Prompts.emplace_back(prompt);
-        if (ButtonAnswers.empty()) return FirstButton(style);
+        if (ButtonAnswers.empty()) return state::FirstButton(style);
         const int answer = ButtonAnswers.front();
         ButtonAnswers.pop_front();
         return answer;
@@ -42,11 +43,11 @@ public:
         return answer;
     }
     double Random() override {
-        if (Draws.empty()) return PosixPlatform::Random();
+        if (Draws.empty()) return PosixSystem::Random();
         const double r = Draws.front();
         Draws.pop_front();
         return r;
     }
 };
 
-}  // namespace platform
+}  // namespace testing_support

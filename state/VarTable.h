@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace values {
+namespace state {
 
 // Type codes of values.
 inline constexpr std::string_view kInteger = "1";
@@ -53,14 +53,4 @@ private:
     std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
 };
 
-// The type code a value text shows: empty for an empty text, "300" when any character is not a
-// digit or ".", otherwise "2" with a point and "1" without.
-std::string_view InferType(std::string_view value);
-
-// Reshapes a value to a type code: "1" floors, "2" adds ".0" to whole numbers, others keep it.
-std::string CoerceToType(std::string_view value, std::string_view type);
-
-// CoerceToType on a text in place (texts and untyped values are left untouched).
-void CoerceInPlace(std::string& value, std::string_view type);
-
-}  // namespace values
+}  // namespace state

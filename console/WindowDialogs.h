@@ -7,14 +7,15 @@
 
 class QWidget;
 
-namespace platform {
+namespace console {
 
 // A modal message box with the buttons, icon and default button of the style code; returns the
 // number of the button pressed (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No).
-std::optional<int> ShowMessageBox(QWidget* parent, std::string_view prompt, std::string_view title, int style);
+std::optional<int> ShowMessageBox(QWidget* parent, std::string_view prompt, std::string_view title,
+                                  int style);
 
 // A modal input box; returns the edited text, the empty text on Cancel.
-std::optional<std::string> ShowInputBox(QWidget* parent, std::string_view prompt, std::string_view title,
-                                        std::string_view defaultAnswer);
+std::optional<std::string> ShowInputBox(QWidget* parent, std::string_view prompt,
+                                        std::string_view title, std::string_view defaultAnswer);
 
-}  // namespace platform
+}  // namespace console

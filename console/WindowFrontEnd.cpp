@@ -1,4 +1,4 @@
-#include "platform/QtDesktopPlatform.h"
+#include "console/WindowFrontEnd.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,10 +8,10 @@
 #include <array>
 #include <string>
 
-#include "platform/QtDialogs.h"
+#include "console/WindowDialogs.h"
 #include "text/CodePage.h"
 
-namespace platform {
+namespace console {
 namespace {
 
 // How long a run may hold the thread before the window is repainted.
@@ -46,20 +46,11 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-std::string ToCp1251(const QString& text) {
-    return text::Utf8ToCp1251(text.toStdString());
-}
-
-QString FromCp1251(std::string_view text) {
-    const std::string utf8 = text::Cp1251ToUtf8(text);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // Drops the user's input to the window during a run; Esc requests the stop instead. Dialogs
 // that a script opens are windows of their own and are not held back.
-class QtDesktopPlatform::InputGuard : public QObject {
+class WindowFrontEnd::InputGuard : public QObject {
 public:
-    explicit InputGuard(QtDesktopPlatform& host) : host_(host) {}
+    explicit InputGuard(WindowFrontEnd& host) : host_(host) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!IsUserInput(event->type()) || !OnGuardedWindow(watched)) return false;
@@ -78,25 +69,25 @@ private:
         return false;
     }
 
-    QtDesktopPlatform& host_;
+    WindowFrontEnd& host_;
 };
 
-QtDesktopPlatform::QtDesktopPlatform() : guard_(std::make_unique<InputGuard>(*this)) {}
+WindowFrontEnd::WindowFrontEnd() : guard_(std::make_unique<InputGuard>(*this)) {}
 
-QtDesktopPlatform::~QtDesktopPlatform() {
+WindowFrontEnd::~WindowFrontEnd() {
     if (running_) EndRun();
 }
 
-void QtDesktopPlatform::SetOutput(LineSink print, Flush flush) {
+void WindowFrontEnd::SetOutput(LineSink print, Flush flush) {
     print_ = std::move(print);
     flush_ = std::move(flush);
 }
 
-void QtDesktopPlatform::SetWindow(QWidget* window) {
+void WindowFrontEnd::SetWindow(QWidget* window) {
     window_ = window;
 }
 
-void QtDesktopPlatform::BeginRun() {
+void WindowFrontEnd::BeginRun() {
     running_ = true;
     stop_ = false;
     sincePaint_.start();
@@ -104,13 +95,13 @@ void QtDesktopPlatform::BeginRun() {
         QCoreApplication::instance()->installEventFilter(guard_.get());
 }
 
-void QtDesktopPlatform::EndRun() {
+void WindowFrontEnd::EndRun() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(guard_.get());
     running_ = false;
     if (flush_) flush_();
 }
 
-void QtDesktopPlatform::KeepPainted() {
+void WindowFrontEnd::KeepPainted() {
     if (!running_ || sincePaint_.elapsed() < kPaintIntervalMs) return;
     if (flush_) flush_();
     // User input is let through to the guard, which keeps only Esc; everything else (paint,
@@ -119,7 +110,7 @@ void QtDesktopPlatform::KeepPainted() {
     sincePaint_.restart();
 }
 
-void QtDesktopPlatform::Print(std::string_view line) {
+void WindowFrontEnd::Print(std::string_view line) {
     if (print_) print_(line);
     if (running_)
         KeepPainted();
@@ -127,26 +118,25 @@ void QtDesktopPlatform::Print(std::string_view line) {
         flush_();
 }
 
-bool QtDesktopPlatform::StopRequested() {
+bool WindowFrontEnd::StopRequested() {
     KeepPainted();
     return stop_;
 }
 
-std::optional<int> QtDesktopPlatform::MessageBox(std::string_view prompt, std::string_view title,
-                                                 int style) {
+std::optional<int> WindowFrontEnd::MessageBox(std::string_view prompt, std::string_view title,
+                                              int style) {
     if (flush_) flush_();
     const auto button = ShowMessageBox(window_, prompt, title, style);
     sincePaint_.restart();
     return button;
 }
 
-std::optional<std::string> QtDesktopPlatform::InputBox(std::string_view prompt,
-                                                       std::string_view title,
-                                                       std::string_view defaultAnswer) {
+std::optional<std::string> WindowFrontEnd::InputBox(std::string_view prompt, std::string_view title,
+                                                    std::string_view defaultAnswer) {
     if (flush_) flush_();
     auto answer = ShowInputBox(window_, prompt, title, defaultAnswer);
     sincePaint_.restart();
     return answer;
 }
 
-}  // namespace platform
+}  // namespace console

@@ -1,13 +1,12 @@
-// The Linux implementation of the platform: POSIX files and directories, the C library's
-// clock and locale, a per-user settings file, desktop windows and keystrokes (Desktop.h). Front
-// ends derive from it and replace output and dialogs.
+// The Linux system: POSIX files and directories, the C library's clock and locale, a per-user
+// settings file, desktop windows and keystrokes (Desktop.h).
 #pragma once
 
 #include <random>
 #include <string>
 
 #include "platform/Desktop.h"
-#include "platform/Platform.h"
+#include "platform/System.h"
 
 namespace platform {
 
@@ -15,16 +14,14 @@ namespace platform {
 // "/").
 std::string NativePath(std::string_view path);
 
-class PosixPlatform : public Platform {
-public:
-    PosixPlatform();
+// A NUL inside a path would make the system act on a shorter name: such a path names nothing.
+inline bool IsUsablePath(std::string_view path) {
+    return path.find('\0') == std::string_view::npos;
+}
 
-    // Output and dialogs have no Linux default: a front end provides them.
-    void Print(std::string_view line) override = 0;
-    std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
-                                  int style) override = 0;
-    std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
-                                        std::string_view defaultAnswer) override = 0;
+class PosixSystem : public System {
+public:
+    PosixSystem();
 
     std::optional<std::int64_t> StartProgram(std::string_view commandLine,
                                              int windowStyle) override;
@@ -34,10 +31,11 @@ public:
 
     std::optional<std::string> ReadWholeFile(std::string_view path) override;
     bool WriteWholeFile(std::string_view path, std::string_view content) override;
-    std::FILE* OpenFile(std::string_view path, const char* mode) override;
+    std::unique_ptr<DataFile> OpenDataFile(std::string_view path, DataFileMode mode) override;
     bool FileExists(std::string_view path) override;
     std::string ProgramDirectory() override;
     std::string CurrentDirectory() override;
+    std::vector<std::string> ModuleFolders() override;
 
     bool MakeDirectory(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;

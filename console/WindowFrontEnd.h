@@ -1,6 +1,6 @@
-// The platform of the window: printed lines go to the output box, message and input boxes are
+// The front end of the window: printed lines go to the output box, message and input boxes are
 // Qt dialogs, and a running script keeps the window painted and can be stopped with Esc or by
-// closing the window. Everything else is the Linux platform.
+// closing the window.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,26 +11,21 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PosixPlatform.h"
+#include "state/FrontEnd.h"
 
 class QWidget;
 
-namespace platform {
+namespace console {
 
-// The window's Unicode text as code page 1251 (characters the code page cannot hold become
-// "?"), and back.
-std::string ToCp1251(const QString& text);
-QString FromCp1251(std::string_view text);
-
-class QtDesktopPlatform : public PosixPlatform {
+class WindowFrontEnd : public state::FrontEnd {
 public:
     // Receives each printed line (code page 1251; it may hold CR LF of its own).
     using LineSink = std::function<void(std::string_view)>;
     // Brings queued output onto the screen.
     using Flush = std::function<void()>;
 
-    QtDesktopPlatform();
-    ~QtDesktopPlatform() override;
+    WindowFrontEnd();
+    ~WindowFrontEnd() override;
 
     void SetOutput(LineSink print, Flush flush);
     // The window that parents the dialogs and whose input is held back during a run.
@@ -46,6 +41,7 @@ public:
     bool StopPending() const { return stop_; }
 
     void Print(std::string_view line) override;
+    void ReportError(const state::Origin&, std::string_view) override {}
     bool StopRequested() override;
     std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
                                   int style) override;
@@ -68,4 +64,4 @@ private:
     bool stop_ = false;
 };
 
-}  // namespace platform
+}  // namespace console

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fails when an #include runs upward between the layers of the tree (docs/hacking.md draws
+# them): console -> runner -> builtins -> values -> state, text and the platform interface.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# What each folder may include, besides itself.
+declare -A allowed=(
+  [state]="platform/System.h"
+  [text]=""
+  [values]="state text platform/System.h"
+  [builtins]="values state text platform/System.h"
+  [runner]="builtins values state text platform/System.h"
+  [platform]="text"
+  [console]="runner builtins values state text platform"
+)
+
+status=0
+for layer in "${!allowed[@]}"; do
+  [ -d "$layer" ] || continue
+  while IFS=: read -r file line include; do
+    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$include")
+    case "$target" in */*) ;; *) continue ;; esac  # generated or local headers
+    top=${target%%/*}
+    ok=0
+    [ "$top" = "$layer" ] && ok=1
+    for entry in ${allowed[$layer]}; do
+      if [ "$entry" = "$top" ] || [ "$entry" = "$target" ]; then ok=1; fi
+    done
+    if [ $ok -eq 0 ]; then
+      echo "$file:$line: $layer/ may not include \"$target\""
+      status=1
+    fi
+  done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' "$layer" || true)
+done
+[ $status -eq 0 ] && echo "layers: every include points down"
+exit $status

@@ -1,0 +1,19 @@
+// The operand and operator tables of the expression evaluator, kept in the interpreter record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace state {
+
+struct Operand {
+    std::string Value;
+    std::string Type;
+};
+
+struct Operator {
+    std::int16_t Code = 0;  // 0: none; values/CharTable.h has the codes
+    std::int16_t Priority = 0;
+};
+
+}  // namespace state
