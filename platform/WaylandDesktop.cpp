@@ -29,9 +29,9 @@ constexpr std::array kKwinGlobals = {"org_kde_plasma_shell", "org_kde_kwin_shado
                                      "kde_output_device_v2",
                                      "org_kde_plasma_virtual_desktop_management"};
 constexpr std::array kGnomeGlobals = {"gtk_shell1"};
-constexpr std::array kWlrootsGlobals = {
-    "zwlr_foreign_toplevel_manager_v1", "zwlr_screencopy_manager_v1", "zwlr_output_manager_v1",
-    "zwp_virtual_keyboard_manager_v1"};
+constexpr std::array kWlrootsGlobals = {"zwlr_foreign_toplevel_manager_v1",
+                                        "zwlr_screencopy_manager_v1", "zwlr_output_manager_v1",
+                                        "zwp_virtual_keyboard_manager_v1"};
 
 template <std::size_t N>
 bool OffersAny(const WaylandConnection& connection, const std::array<const char*, N>& names) {
