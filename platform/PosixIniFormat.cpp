@@ -582,16 +582,26 @@ Document Document::Parse(std::string_view text) {
 }
 
 // A name is split at its first "/": a key "a/b" of [General] is the key "b" of section "a".
-void Document::Store(std::string_view fullName, std::string_view written) {
+void Document::Store(std::string_view fullName, std::string_view value) {
     const std::size_t slash = fullName.find('/');
-    Name name = slash == std::string_view::npos ? Name{std::string(), std::string(fullName)}
-                                                : Name{std::string(fullName.substr(0, slash)),
-                                                       std::string(fullName.substr(slash + 1))};
-    values_.insert_or_assign(std::move(name), std::string(written));
+    if (slash == std::string_view::npos)
+        Store(Name{std::string(), std::string(fullName)}, std::string(value));
+    else
+        Store(Name{std::string(fullName.substr(0, slash)), std::string(fullName.substr(slash + 1))},
+              std::string(value));
+}
+
+void Document::Store(Name name, std::string value) {
+    std::string key = EscapedName(name.key);
+    values_.insert_or_assign(std::move(name), Written{std::move(key), std::move(value)});
 }
 
 std::string Document::Text() const {
+    std::size_t size = 0;
+    for (const auto& [name, written] : values_)
+        size += written.key.size() + written.value.size() + 2;
     std::string out;
+    out.reserve(size + 64);
     const std::string* section = nullptr;
     for (const auto& [name, written] : values_) {
         if (!section || *section != name.section) {
@@ -600,9 +610,9 @@ std::string Document::Text() const {
             out += '\n';
             section = &name.section;
         }
-        out += EscapedName(name.key);
+        out += written.key;
         out += '=';
-        out += written;
+        out += written.value;
         out += '\n';
     }
     return out;
@@ -611,11 +621,15 @@ std::string Document::Text() const {
 std::optional<std::string> Document::Value(std::string_view section, std::string_view key) const {
     const auto it = values_.find(NameView{section, key});
     if (it == values_.end()) return std::nullopt;
-    return UnescapedValue(it->second);
+    return UnescapedValue(it->second.value);
 }
 
 void Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-    values_.insert_or_assign(Name{std::string(section), std::string(key)}, EscapedValue(value));
+    const auto it = values_.find(NameView{section, key});
+    if (it != values_.end())
+        it->second.value = EscapedValue(value);
+    else
+        Store(Name{std::string(section), std::string(key)}, EscapedValue(value));
 }
 
 bool Document::Remove(std::string_view section, std::string_view key) {

@@ -49,10 +49,14 @@ private:
             return View(a) < View(b);
         }
     };
-    void Store(std::string_view fullName, std::string_view written);
+    // A setting as the file writes it: the escaped key and the value (escaped, maybe quoted).
+    struct Written {
+        std::string key, value;
+    };
+    void Store(std::string_view fullName, std::string_view value);
+    void Store(Name name, std::string value);
 
-    // Each setting with its value as the file writes it (escaped, maybe quoted).
-    std::map<Name, std::string, ByName> values_;
+    std::map<Name, Written, ByName> values_;
 };
 
 // A name (section or key) as the file writes it: "/" becomes "\", letters, digits, "_", "-"

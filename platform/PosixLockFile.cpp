@@ -135,7 +135,10 @@ LockFile::Verdict LockFile::InspectExisting(Clock::time_point deadline) {
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? Verdict::Retry : Verdict::Busy;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // An empty lock file may be one whose writer has yet to flock it (QLockFile creates the
+    // file first); taking the flock then would leave that writer without one.
+    const bool filling = fstat(fd, &st) == 0 && st.st_size == 0 && Age(st) < kFillingTime;
+    if (filling || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);  // a writer holds it (or it is no lock file of ours)
         return Verdict::Busy;
     }
@@ -146,7 +149,7 @@ LockFile::Verdict LockFile::InspectExisting(Clock::time_point deadline) {
     const Writer writer = ReadWriter(fd);
     bool stale;
     if (writer.pid == 0)
-        stale = Age(st) >= kFillingTime || Clock::now() >= deadline;
+        stale = true;  // empty for longer than it takes to fill one in, or holding no number
     else if (writer.otherHost || (writer.pid != getpid() && Runs(writer.pid)))
         stale = Clock::now() >= deadline;
     else

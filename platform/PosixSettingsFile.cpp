@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 constexpr off_t kLargestFile = off_t{64} << 20;
 // Files whose settings stay in memory; beyond that the least recently used is dropped.
 constexpr std::size_t kCachedFiles = 4;
+// Replaced files kept open for a few more writes (see Retire).
+constexpr std::size_t kRetiredFiles = 8;
 
 struct Identity {
     dev_t dev = 0;
@@ -47,11 +50,23 @@ struct CachedFile {
     Identity identity;
     ini::Document settings;
     bool tidied = false;  // leftovers of killed writers removed
+    std::deque<int> retired;
 
     void Forget() {
         if (pin >= 0) close(pin);
         pin = -1;
         settings = {};
+    }
+    // The file a write has just replaced is freed when its last descriptor closes, and freeing
+    // it waits for the disk to finish writing it, which the rename has only just started (on
+    // ext4, where a file renamed over another is written out at once). Closed a few writes
+    // later, that wait is over: a run of SAVEREGs does not wait for the disk at every call.
+    void Retire(int fd) {
+        retired.push_back(fd);
+        if (retired.size() > kRetiredFiles) {
+            close(retired.front());
+            retired.pop_front();
+        }
     }
 };
 
@@ -215,7 +230,7 @@ bool Write(CachedFile& file) {
         if (pin >= 0) close(pin);
         return false;
     }
-    if (file.pin >= 0) close(file.pin);
+    if (file.pin >= 0) file.Retire(file.pin);
     file.pin = pin;
     file.identity = IdentityOf(st);
     return true;
@@ -223,12 +238,13 @@ bool Write(CachedFile& file) {
 
 // Creates the missing folders of an absolute path, each private to the user.
 bool MakeFolders(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
-    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
