@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -200,17 +202,31 @@ void RemoveLeftovers(const std::string& path) {
     closedir(dir);
 }
 
+// Whether the file system of `fd` writes a file's data before a rename over another file.
+bool WrittenBeforeRenames(int fd) {
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) != 0) return false;
+    switch (fs.f_type) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3, which share it
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Replaces the file with the settings in memory: a new file in the same folder, renamed over
 // the old one (or over a symbolic link in its place, which the rename replaces: the link's
 // target is never written).
 //
-// Durability: the new file is not synced before the rename. A process killed at any moment
-// (kill -9, a crash) leaves the old file or the new one whole, since the kernel has the data
-// either way. What a sync would add is safety against a power cut or a kernel crash: ext4,
-// Debian's default, and btrfs write the data of a file renamed over another before the rename
-// itself, so there too the file is whole, old or new; on other file systems the last changes
-// before a power cut may be lost. Two syncs a call (as before) cost several milliseconds a
-// SAVEREG for a risk that settings of scripts do not warrant.
+// Durability: a process killed at any moment (kill -9, a crash) leaves the old file or the new
+// one whole without any sync, since the kernel has the data either way. A sync adds safety
+// against a power cut or a kernel crash, and only on file systems that may store the rename
+// before the data: ext4 (with its default options) and btrfs write the data of a file renamed
+// over another before the rename itself, and tmpfs keeps nothing across a power cut, so there
+// the new file is not synced; elsewhere (XFS, network file systems) it is, once a write.
+// The version before synced twice a write everywhere: several milliseconds a SAVEREG.
 bool Write(CachedFile& file) {
     const std::string text = file.settings.Text();
     const std::string newFile = NewFileName(file.path);
@@ -219,7 +235,8 @@ bool Write(CachedFile& file) {
     if (fd < 0 && errno == EEXIST && unlink(newFile.c_str()) == 0)  // left by a killed process
         fd = open(newFile.c_str(), flags, 0600);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text);
+    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) &&
+              (WrittenBeforeRenames(fd) || fdatasync(fd) == 0);
     // A second descriptor keeps the new file open for the cache; closing the first one is
     // where a network file system reports a failed write.
     const int pin = ok ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
