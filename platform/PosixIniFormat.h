@@ -1,5 +1,5 @@
 // The INI text of the configuration files, in the form that Qt's QSettings (IniFormat) reads
-// and writes. Versions of the interpreter up to 0.1 wrote these files through QSettings, so the
+// and writes. Earlier versions of the interpreter wrote these files through QSettings, so the
 // same text keeps their users' files working and lets such a version still read what this one
 // writes: the lexical rules (quotes, escapes, ";" comments, continued lines), the "%XX" and
 // "%UXXXX" escapes of names, the "@" forms of values and the sorted order of the output all

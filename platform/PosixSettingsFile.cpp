@@ -131,12 +131,17 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Whether an error of opening the file means that there is none (no settings yet).
+bool Absent(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
 // Reads the file afresh. A file that changes while it is read (an edit in place) is read again.
 bool Reread(CachedFile& file) {
     file.Forget();
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return errno == ENOENT;
+        if (fd < 0) return Absent(errno);
         struct stat before {
         }, after{};
         std::string text;
@@ -163,7 +168,7 @@ bool Load(CachedFile& file) {
     struct stat st {};
     if (stat(file.path.c_str(), &st) != 0) {
         file.Forget();
-        return errno == ENOENT;
+        return Absent(errno);
     }
     if (file.pin >= 0 && file.identity == IdentityOf(st)) return true;
     return Reread(file);
@@ -235,8 +240,8 @@ bool Write(CachedFile& file) {
     if (fd < 0 && errno == EEXIST && unlink(newFile.c_str()) == 0)  // left by a killed process
         fd = open(newFile.c_str(), flags, 0600);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) &&
-              (WrittenBeforeRenames(fd) || fdatasync(fd) == 0);
+    const bool ordered = WrittenBeforeRenames(fd);
+    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && (ordered || fdatasync(fd) == 0);
     // A second descriptor keeps the new file open for the cache; closing the first one is
     // where a network file system reports a failed write.
     const int pin = ok ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
@@ -247,7 +252,11 @@ bool Write(CachedFile& file) {
         if (pin >= 0) close(pin);
         return false;
     }
-    if (file.pin >= 0) file.Retire(file.pin);
+    // (On a network file system an open replaced file shows as a ".nfs" file: closed at once.)
+    if (file.pin >= 0 && ordered)
+        file.Retire(file.pin);
+    else if (file.pin >= 0)
+        close(file.pin);
     file.pin = pin;
     file.identity = IdentityOf(st);
     return true;

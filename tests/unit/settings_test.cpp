@@ -187,6 +187,8 @@ TEST_F(Settings, AnUnavailableStoreFails) {
     testing_support::Orsel o;
     EXPECT_EQ(o.Eval("=SAVEREG,\"demo\",\"main\",\"count\",5"), "0");
     EXPECT_EQ(o.in.ResultText, "0");
+    // Nothing can be stored there, so nothing is: reading gives the default.
+    EXPECT_EQ(o.Eval("=GETREG,\"demo\",\"main\",\"count\",\"none\""), "none");
 }
 
 TEST_F(Settings, ReadsBackWhatAnotherProcessWrote) {
