@@ -217,8 +217,9 @@ std::string Cp(std::string_view utf8) {
     return text::Utf8ToCp1251(utf8);
 }
 
-// The changes that wrote tests/settings/written-by-qt.ini through QSettings (the version before
-// this store): names UTF-8, values code page 1251.
+// The changes that wrote tests/settings/written-by-qt.ini (and orsel-written-by-qt.ini, by one
+// CipherDefaultKey) through QSettings, with the store as it was at commit 0def758: names UTF-8,
+// values code page 1251.
 struct Change {
     bool save;
     std::string app, section, key, value;
