@@ -10,17 +10,16 @@
 // folder is emptied before each input, so an input always meets the same files.
 //
 // ORSEL_FUZZ_TRACE=1 prints each line and what it printed (to replay a crash by hand).
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/PosixPlatform.h"
 #include "runner/Interpreter.h"
