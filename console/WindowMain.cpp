@@ -8,20 +8,12 @@
 #include <string_view>
 
 #include "console/WindowDestroyWatch.h"
+#include "console/WindowHelp.h"  // kUsage, generated from docs/man/orsel.1.md
 #include "console/WindowSession.h"
 
 #ifndef ORSEL_VERSION
 #define ORSEL_VERSION "0.0"
 #endif
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: orsel [--help | --version] [FILE]\n"
-    "Opens the Orsel window; with FILE, runs it as the \"File\" button does.\n"
-    "Without a display, use orsel-run.\n";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the window system is asked for a display.
@@ -41,6 +33,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orsel"));
+    // Desktops find the menu entry, and with it the icon, by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("orsel"));
     // Qt has taken its own options (-platform, -style ...) out of these.
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {

@@ -39,6 +39,7 @@ if(TARGET orsel_window)
   set_tests_properties(window.destroyed_by_another_client PROPERTIES TIMEOUT 60)
 
   orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
+  target_link_libraries(orsel-window-screenshot PRIVATE PkgConfig::X11)
   target_compile_definitions(orsel-window-screenshot PRIVATE
     ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   add_test(NAME window.screenshot
