@@ -1,6 +1,6 @@
 // The front end of the headless runner: output to standard output in UTF-8, error places to
-// standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C as
-// the stop request.
+// standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C,
+// SIGTERM and SIGHUP as the stop request.
 #pragma once
 
 #include <deque>
@@ -25,8 +25,11 @@ public:
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultAnswer) override;
 
-    // Installs the Ctrl+C handler that StopRequested reports.
+    // Installs the handler of Ctrl+C (SIGINT), SIGTERM and SIGHUP that StopRequested reports,
+    // and ignores SIGXFSZ, so that a write past the file size limit merely fails.
     static void CatchInterrupt();
+    // The signal that asked for the stop; 0 when none did.
+    static int StopSignal();
 
 private:
     std::deque<std::string> answers_;

@@ -3,23 +3,17 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
+#include "console/WindowDestroyWatch.h"
+#include "console/WindowHelp.h"  // kUsage, generated from docs/man/orsel.1.md
 #include "console/WindowSession.h"
 
 #ifndef ORSEL_VERSION
 #define ORSEL_VERSION "0.0"
 #endif
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: orsel [--help | --version] [FILE]\n"
-    "Opens the Orsel window; with FILE, runs it as the \"File\" button does.\n"
-    "Without a display, use orsel-run.\n";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the window system is asked for a display.
@@ -35,8 +29,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Past a file size limit a write fails (and WRITE gives 0) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orsel"));
+    // Desktops find the menu entry, and with it the icon, by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("orsel"));
     // Qt has taken its own options (-platform, -style ...) out of these.
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {
@@ -45,6 +43,7 @@ int main(int argc, char** argv) {
     }
 
     console::WindowSession session;
+    const console::WindowDestroyWatch destroyWatch(session.Window());
     session.Window().ShowCentered();
     if (!args.isEmpty()) {
         // Once the window is on the screen, so that the run can be watched and stopped.

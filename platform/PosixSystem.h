@@ -1,10 +1,11 @@
 // The Linux system: POSIX files and directories, the C library's clock and locale, a per-user
-// settings file, X11 windows and keystrokes.
+// settings file, desktop windows and keystrokes (Desktop.h).
 #pragma once
 
 #include <random>
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/System.h"
 
 namespace platform {
@@ -34,6 +35,7 @@ public:
     bool FileExists(std::string_view path) override;
     std::string ProgramDirectory() override;
     std::string CurrentDirectory() override;
+    std::vector<std::string> ModuleFolders() override;
 
     bool MakeDirectory(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;
@@ -41,7 +43,7 @@ public:
                                                           int attributes) override;
     bool Rename(std::string_view from, std::string_view to) override;
     bool CopyFile(std::string_view from, std::string_view to) override;
-    bool DeleteFiles(std::string_view pattern) override;
+    bool DeleteFiles(std::string_view pattern, const DataFile* open) override;
     std::optional<int> GetAttributes(std::string_view path) override;
     bool SetAttributes(std::string_view path, int attributes) override;
     std::optional<std::string> FileDateTime(std::string_view path) override;
@@ -60,8 +62,12 @@ public:
                        std::string_view key) override;
     std::string CipherDefaultKey() override;
 
+    // Where the desktop's one-time notices (what ACTIVE and KEY miss) go besides standard error.
+    void SetDesktopNoticeSink(DesktopNoticeSink sink) { desktop_.SetNoticeSink(std::move(sink)); }
+
 private:
     std::mt19937_64 random_;
+    Desktop desktop_;
 };
 
 }  // namespace platform

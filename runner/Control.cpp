@@ -10,6 +10,7 @@
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 
@@ -98,7 +99,8 @@ std::string Folder(std::string_view path) {
 }
 
 // A name with ":" or a leading "/" is a path as it stands; otherwise the module is looked for
-// in the program's folder, then beside the script being run, then in the current directory.
+// in the program's folder, then beside the script being run, then in the current directory,
+// then in the shared module folders (the user's, then the system's).
 std::string ModulePath(Interpreter& in, const std::string& name) {
     if (name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\') return name;
     const std::string file = EndsWith(name, ".osl") ? name : name + ".osl";
@@ -106,6 +108,10 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
                                  in.System.CurrentDirectory()};
     for (const auto& folder : candidates) {
         if (folder.empty()) continue;
+        const std::string path = folder + "/" + file;
+        if (in.System.FileExists(path)) return path;
+    }
+    for (const auto& folder : in.System.ModuleFolders()) {
         const std::string path = folder + "/" + file;
         if (in.System.FileExists(path)) return path;
     }
@@ -119,7 +125,8 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
         PrintError(in, "! Слишком глубокая вложенность модулей!"_cp);
         return;
     }
-    const std::string path = ModulePath(in, name);
+    // A name that came from outside as data names its file by the characters it stands for.
+    const std::string path = ModulePath(in, text::RestoreLiterals(name));
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);
@@ -207,12 +214,6 @@ void DoUntil(Interpreter& in, const ControlLine& line, int index) {
     Loop(in, line, index, true);
 }
 
-struct ControlKeyword {
-    std::string_view English;
-    std::string_view Russian;
-    void (*Run)(Interpreter&, const ControlLine&, int);
-};
-
 constexpr std::array<ControlKeyword, 6> kControls = {{
     {"GO", "ИДИ"_cp, Go},
     {"MODUL", "МОДУЛЬ"_cp, Modul},
@@ -223,6 +224,10 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
 }};
 
 }  // namespace
+
+std::span<const ControlKeyword> ControlKeywords() {
+    return kControls;
+}
 
 ControlLine ReadControlLine(std::string& text) {
     text::ReplaceAllInPlace(text, "','", "'|'");

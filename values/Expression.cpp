@@ -412,6 +412,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
             std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
         return in.ResultText;
     }
+    if (!s.failure.empty()) return in.ResultText.assign(s.failure);
     if (slot)
         KeepScanIn(*slot, s);
     else

@@ -2,8 +2,8 @@
 // each choosing its text or number form by the typing rule; then the result is shaped to its
 // type and assigned.
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "text/CodePage.h"
@@ -85,6 +85,14 @@ bool LooksNumeric(std::string_view x) {
     return !type.empty() && type != kString;
 }
 
+// An arithmetic result, or the error that ends the evaluation.
+Outcome Arithmetic(Operand& a, double r) {
+    if (std::isnan(r)) return {"! Недопустимая операция!"_cp};
+    if (std::isinf(r)) return {"! Переполнение!"_cp};
+    SetNumber(a, r);
+    return kDone;
+}
+
 // The text forms of the operators; a result longer than the text limit is refused.
 Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     std::string& x = a.Value;
@@ -120,16 +128,13 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
         case kEqual:
             return Truth(a, b, x == y);
         case kLike:
-            return Truth(a, b,
-                         text::UpperCase(text::TrimBlanks(x)) ==
-                             text::UpperCase(text::TrimBlanks(y)));
+            return Truth(
+                a, b, text::UpperCase(text::TrimBlanks(x)) == text::UpperCase(text::TrimBlanks(y)));
         case kDiffer:
             return Truth(a, b, x != y);
         case kAnd:
-            if (LooksNumeric(x) && LooksNumeric(y)) {
-                x = NumberToText(TextToNumber(x) + TextToNumber(y));
-                return kDone;
-            }
+            if (LooksNumeric(x) && LooksNumeric(y))
+                return Arithmetic(a, TextToNumber(x) + TextToNumber(y));
             if (!TextFits(in, x.size(), y.size())) return kRefused;
             x += y;
             return kDone;
@@ -138,14 +143,6 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
             return kDone;
     }
     x.clear();
-    return kDone;
-}
-
-// An arithmetic result, or the error that ends the evaluation.
-Outcome Arithmetic(Operand& a, double r) {
-    if (std::isnan(r)) return {"! Недопустимая операция!"_cp};
-    if (std::isinf(r)) return {"! Переполнение!"_cp};
-    SetNumber(a, r);
     return kDone;
 }
 

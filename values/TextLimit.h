@@ -1,4 +1,4 @@
-// The text limit (text/TextLimit.h) as the evaluator and the runner keep it: a text that would
+// The text limit (state::kTextLimit) as the evaluator and the runner keep it: a text that would
 // grow beyond it is not built, and the first refusal of a run prints an error line.
 #pragma once
 

@@ -346,6 +346,60 @@ TEST_F(X11, KeyTypesTextIncludingCyrillic) {
     EXPECT_EQ(Typed(Send(r, pangram)), pangram);
 }
 
+// Whether some key code of the server's keyboard map carries the keysym now.
+bool InKeyboardMap(KeySym sym) {
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(testDisplay, &low, &high);
+    KeySym* map =
+        XGetKeyboardMapping(testDisplay, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map) return false;
+    const bool found =
+        std::find(map, map + (high - low + 1) * perCode, sym) != map + (high - low + 1) * perCode;
+    XFree(map);
+    return found;
+}
+
+// orsel-run stopped by SIGTERM or SIGHUP, waiting for its next typed line after a KEY that
+// bound a character missing from the keyboard to a spare key: it ends with 128 + the signal
+// and the binding is gone from the server's keyboard map, as after an ordinary end.
+TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
+    Recorder r("Orsel signals");
+    Focus(r);
+    struct Case {
+        int signal;
+        const char* character;  // UTF-8, a letter no other test types
+        KeySym sym;
+    };
+    for (const Case& c : {Case{SIGTERM, "Ђ", 0x01000402}, Case{SIGHUP, "Љ", 0x01000409}}) {
+        ASSERT_FALSE(InKeyboardMap(c.sym));
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        fcntl(input[1], F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::string program = ORSEL_RUN;
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        const std::string line = std::string("=KEY,\"") + c.character + "'{'F12'}'\"\n";
+        ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+
+        EXPECT_EQ(Typed(r.PressesUntil("F12")), c.character);
+        EXPECT_TRUE(InKeyboardMap(c.sym)) << c.character;
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(input[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal)
+            << c.signal << " status " << status;
+        EXPECT_FALSE(InKeyboardMap(c.sym)) << c.character;
+    }
+}
+
 struct ComboCase {
     std::string keys;
     std::vector<std::string> combos;
@@ -430,25 +484,40 @@ TEST_F(X11, ShellStartsAProgramThatActiveFindsByItsId) {
     waitpid(child, nullptr, 0);
 }
 
-// Without an X display ACTIVE and KEY leave 0; in a Wayland session the first of them says
-// once why.
-TEST(WithoutX11, ActiveAndKeyLeaveZero) {
+// Where nothing can serve them, ACTIVE and KEY leave 0 and the first of them says once why:
+// no desktop at all, a compositor that cannot be reached, a forced backend that does not
+// exist, a desktop module that is missing.
+TEST(WithoutDesktop, ActiveAndKeyLeaveZeroAndSayWhyOnce) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orsel-nodesktop-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // A copy of the runner without the module beside it.
+    const auto lonely = dir / "orsel-run";
+    std::filesystem::copy_file(ORSEL_RUN, lonely);
+
     struct Case {
         std::vector<std::string> extraEnvironment;
-        int notices;
+        std::string program;
+        std::string notice;
     };
-    for (const Case& c : {Case{{}, 0}, Case{{"WAYLAND_DISPLAY=orsel-test-wayland"}, 1},
-                          Case{{"XDG_SESSION_TYPE=wayland"}, 1}}) {
+    const std::vector<Case> cases = {
+        {{}, ORSEL_RUN, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+        {{"XDG_SESSION_TYPE=wayland"}, ORSEL_RUN, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+        {{"WAYLAND_DISPLAY=orsel-test-wayland", "XDG_RUNTIME_DIR=" + dir.string()},
+         ORSEL_RUN,
+         "the Wayland compositor orsel-test-wayland cannot be reached"},
+        {{"ORSEL_DESKTOP=mir"}, ORSEL_RUN, "ORSEL_DESKTOP=mir names no desktop"},
+        {{"DISPLAY=:0"}, lonely.string(), "the desktop module"},
+    };
+    for (const Case& c : cases) {
         std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
         env.insert(env.end(), c.extraEnvironment.begin(), c.extraEnvironment.end());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string out = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".out")).string();
-        const std::string err = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".err")).string();
-        std::vector<std::string> args = {ORSEL_RUN,      "-e", "=ACTIVE,\"Editor\"", "-e",
+        const std::string out = (dir / "out").string(), err = (dir / "err").string();
+        std::vector<std::string> args = {c.program,      "-e", "=ACTIVE,\"Editor\"", "-e",
                                          "=KEY,\"abc\"", "-e", "=ACTIVE,1"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -470,16 +539,16 @@ TEST(WithoutX11, ActiveAndKeyLeaveZero) {
             std::ifstream in(path);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
-        EXPECT_EQ(slurp(out), "0\n0\n0\n");
+        EXPECT_EQ(slurp(out), "0\n0\n0\n") << c.notice;
         const std::string errors = slurp(err);
         int notices = 0;
-        for (auto p = errors.find("need X11"); p != std::string::npos;
-             p = errors.find("need X11", p + 1))
+        for (auto p = errors.find("Orsel: "); p != std::string::npos;
+             p = errors.find("Orsel: ", p + 1))
             ++notices;
-        EXPECT_EQ(notices, c.notices) << errors;
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
+        EXPECT_EQ(notices, 1) << errors;
+        EXPECT_NE(errors.find(c.notice), std::string::npos) << errors;
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
