@@ -1,13 +1,17 @@
 // Statement evaluation: parenthesised groups innermost first, each a statement of its own
 // whose result takes the group's place; then the flat statement, offered first to the
 // built-ins and then to the expression evaluator.
+#include <new>
 #include <string>
 
 #include "builtins/core/Dispatch.h"
+#include "runner/GroupScan.h"
 #include "runner/Runner.h"
+#include "text/CodePage.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Expression.h"
+#include "values/TextLimit.h"
 
 namespace runner {
 
@@ -26,9 +30,58 @@ void EvalStatement(Interpreter& in, std::string_view text) {
 
 namespace {
 
+using text::operator""_cp;
+
 // More passes of the group loop than any statement's own groups need: only results that keep
 // bringing new groups back get this far.
 constexpr int kMaxGroupPasses = 100000;
+
+// The group loop: each pass evaluates the innermost group and puts its result in the place of
+// every copy of the group. False when a group failed, the text would outgrow the text limit or
+// a stop was asked for; text is left as the loop left it.
+bool EvalGroups(Interpreter& in, std::string& text) {
+    GroupScan scan(std::move(text));
+    bool going = true;
+    int passes = 0;
+    while (scan.HasOpen()) {
+        EvalStatement(in, scan.Next(in.ScanPos));
+        if (text::IsErrorResult(in.ResultText)) {
+            PrintOut(in, in.ResultText);
+            going = false;
+            break;
+        }
+        const GroupScan::Outcome outcome = scan.Replace(in.ResultText, state::kTextLimit);
+        if (outcome == GroupScan::Outcome::TooLong) {
+            values::TextFits(in, state::kTextLimit + 1);  // reported as every such refusal
+            going = false;
+            break;
+        }
+        // An unmatched "(" leaves the text as it was, and a result that holds its own group
+        // would bring it back: either way the loop would never end, so the statement is
+        // evaluated as it now stands. The pass limit ends any other loop a result could feed.
+        const bool stuck = outcome == GroupScan::Outcome::Stuck || ++passes > kMaxGroupPasses;
+        if (in.EchoRequested) {
+            PrintOut(in, in.ResultText);
+            in.EchoRequested = false;
+        }
+        if (stuck) break;
+        if (in.Front.StopRequested()) {
+            going = false;
+            break;
+        }
+    }
+    text = scan.Take();
+    return going;
+}
+
+// A statement that runs out of memory ends with an error line; what it had built is gone with
+// the stack, and the registers are left as after a failed statement.
+void EndOutOfMemory(Interpreter& in) {
+    in.ResultText.clear();
+    in.EchoRequested = false;
+    in.BuiltinHandled = false;
+    PrintError(in, "! Не хватает памяти!"_cp);
+}
 
 // EvalNested; the result is copied out only for callers that use it.
 bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
@@ -39,39 +92,7 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
         RunControl(in, text, index);
         return false;
     }
-    int passes = 0;
-    while (text.find('(') != std::string::npos) {
-        // A ")" must follow the first "(" for narrowing to go inside a group.
-        const bool closes = text.find(')', text.find('(')) != std::string::npos;
-        std::string s = text;
-        for (;;) {
-            int start = 1;
-            std::string t = text::ScanToken(s, start, "(", ")", in.ScanPos);
-            if (t.find('(') == std::string::npos || !closes) break;
-            s = std::move(t);
-        }
-        int start = 1;
-        const std::string group = text::ScanToken(s, start, "(", ")", in.ScanPos);
-        EvalStatement(in, group);
-        if (text::IsErrorResult(in.ResultText)) {
-            PrintOut(in, in.ResultText);
-            return false;
-        }
-        const std::string whole = "(" + group + ")";
-        const std::string before = text;
-        text::ReplaceAllInPlace(text, whole, in.ResultText);
-        // An unmatched "(" leaves the text as it was, and a result that holds its own group
-        // would bring it back: either way the loop would never end, so the statement is
-        // evaluated as it now stands. The pass limit ends any other loop a result could feed.
-        const bool stuck = text == before || in.ResultText.find(whole) != std::string::npos ||
-                           ++passes > kMaxGroupPasses;
-        if (in.EchoRequested) {
-            PrintOut(in, in.ResultText);
-            in.EchoRequested = false;
-        }
-        if (stuck) break;
-        if (in.Front.StopRequested()) return false;
-    }
+    if (text.find('(') != std::string::npos && !EvalGroups(in, text)) return false;
     EvalStatement(in, text);
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
@@ -81,16 +102,25 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     return true;
 }
 
+void GuardedEvalNested(Interpreter& in, std::string& text, std::string* result) {
+    try {
+        EvalNestedInto(in, text, result);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+        if (result) result->clear();
+    }
+}
+
 }  // namespace
 
 std::string EvalNested(Interpreter& in, std::string& text) {
     std::string result;
-    EvalNestedInto(in, text, &result);
+    GuardedEvalNested(in, text, &result);
     return result;
 }
 
 void RunStatement(Interpreter& in, std::string& text) {
-    EvalNestedInto(in, text, nullptr);
+    GuardedEvalNested(in, text, nullptr);
 }
 
 namespace {
@@ -116,16 +146,25 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
     }
 }
 
+void GuardedEvalFlat(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
+    try {
+        EvalFlatInto(in, flat, result);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+        if (result) result->clear();
+    }
+}
+
 }  // namespace
 
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
     std::string result;
-    EvalFlatInto(in, flat, &result);
+    GuardedEvalFlat(in, flat, &result);
     return result;
 }
 
 void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
-    EvalFlatInto(in, flat, nullptr);
+    GuardedEvalFlat(in, flat, nullptr);
 }
 
 }  // namespace runner

@@ -61,9 +61,14 @@ std::string ScanToken(std::string_view text, int& start, std::string_view open,
 }
 
 void ReplaceAllInPlace(std::string& s, std::string_view find, std::string_view replacement) {
-    if (find.empty()) return;
+    ReplaceAllWithin(s, find, replacement, std::string::npos);
+}
+
+bool ReplaceAllWithin(std::string& s, std::string_view find, std::string_view replacement,
+                      std::size_t limit) {
+    if (find.empty()) return s.size() <= limit;
     std::size_t first = s.find(find);
-    if (first == std::string::npos) return;
+    if (first == std::string::npos) return s.size() <= limit;
     // The language resumes each search at the start of the text just inserted, so an
     // occurrence may begin inside it and run on into what follows. When the replacement itself
     // holds find that would never end: the search then resumes after the inserted text.
@@ -90,14 +95,18 @@ void ReplaceAllInPlace(std::string& s, std::string_view find, std::string_view r
             }
         }
         if (straddles) continue;  // pending is the replacement again, inserted at the match
+        // out only grows into the result, so once it is too long the result is.
+        if (out.size() + pending.size() > limit) return false;
         out.append(pending);
         const std::size_t k = s.find(find, next);
         if (k == std::string::npos) break;
         out.append(s, next, k - next);
         next = k + find.size();
     }
+    if (out.size() + (s.size() - next) > limit) return false;
     out.append(s, next, std::string::npos);
     s = std::move(out);
+    return true;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {

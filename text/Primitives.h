@@ -25,6 +25,11 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // In-place form of ReplaceAll for the hot paths; same result.
 void ReplaceAllInPlace(std::string& text, std::string_view find, std::string_view replacement);
 
+// ReplaceAllInPlace that gives up, leaving the text as it was and returning false, when the
+// result would be longer than `limit` characters; it never holds much more than that.
+bool ReplaceAllWithin(std::string& text, std::string_view find, std::string_view replacement,
+                      std::size_t limit);
+
 // Replaces every character of code oldCode by the character of code newCode (both 0..255).
 std::string ReplaceChar(std::string_view text, unsigned char oldCode, unsigned char newCode);
 

@@ -1,6 +1,7 @@
 // Variable lookup by name, with the two rewritten name forms: "[]" is "[0]", and "[a..b]"
 // stands for every name from a to b.
 #include <algorithm>
+#include <optional>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
@@ -51,22 +52,40 @@ int ExpandRange(state::Interpreter& in, std::string& name, const std::string& in
     return row;
 }
 
+// The inner text of the first bracket whose text holds "..", as the bracket scan reads it:
+// from each "[" (a run of them counts as one) to the next "]", or to the end when none
+// follows. The next "]" and the next ".." are found once for all brackets, so a name of many
+// brackets costs one pass. A stop request ends the search as if no range were found.
+std::optional<std::string> FindRange(state::Interpreter& in, std::string_view name) {
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t close = 0, dots = 0;
+    bool closeKnown = false, dotsKnown = false;
+    int brackets = 0;
+    for (std::size_t open = name.find('['); open != kNone; open = name.find('[', open)) {
+        if (++brackets % 4096 == 0 && in.Front.StopRequested()) break;
+        while (open < name.size() && name[open] == '[') ++open;
+        if (!closeKnown || (close != kNone && close < open)) {
+            close = name.find(']', open);
+            closeKnown = true;
+        }
+        if (!dotsKnown || (dots != kNone && dots < open)) {
+            dots = name.find("..", open);
+            dotsKnown = true;
+        }
+        const std::size_t end = close == kNone ? name.size() : close;
+        if (dots != kNone && dots + 2 <= end) return std::string(name.substr(open, end - open));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int FindOrAddVar(state::Interpreter& in, std::string& name) {
     if (name.find('[') != std::string::npos) {
-        // The bracket scan keeps a cursor of its own: evaluating a built-in argument that names
-        // x[1] must not move the argument cursor ScanPos.
-        int start = 1, scanPos = 0;
-        for (;;) {
-            const auto open = name.find('[', static_cast<std::size_t>(start) - 1);
-            if (open == std::string::npos) break;
-            start = static_cast<int>(open) + 1;
-            if (name.find("[]", open) != std::string::npos)
-                text::ReplaceAllInPlace(name, "[]", "[0]");
-            const std::string inner = text::ScanToken(name, start, "[", "]", scanPos);
-            if (inner.find("..") != std::string::npos) return ExpandRange(in, name, inner);
-        }
+        // Every "[]" is "[0]". The first "[" comes before all of them, so they are rewritten
+        // before any bracket is read.
+        if (name.find("[]") != std::string::npos) text::ReplaceAllInPlace(name, "[]", "[0]");
+        if (const auto inner = FindRange(in, name)) return ExpandRange(in, name, *inner);
     }
     return PlainLookup(in, name);
 }
