@@ -100,10 +100,14 @@ std::string_view GroupScan::Next(int& scanPos) {
         if (rest_[at] == ')') {
             if (!runs_.empty()) {
                 if (farRuns_ > 0) break;
-                groupBegin_ = runs_.back().end;
-                // The first step of the plain rules finds the group when its run is the first;
-                // later steps search a text with no ")".
-                scanPos = runs_.size() == 1 ? static_cast<int>(scanned_.size()) + 1 : 0;
+                const Run& top = runs_.back();
+                groupBegin_ = top.end;
+                // The first step of the plain rules writes the position of the ")", later steps
+                // search a text with no ")" and write 0; a later step that meets a lone "(" just
+                // before the ")" gives up before it writes anything.
+                const bool gaveUp = top.begin + 1 == scanned_.size() && runs_.size() > 1;
+                const std::size_t steps = runs_.size() - (gaveUp ? 1 : 0);
+                scanPos = steps == 1 ? static_cast<int>(scanned_.size()) + 1 : 0;
                 return std::string_view(scanned_).substr(groupBegin_);
             }
             scanned_ += ')';  // before the first "(": no group closes here

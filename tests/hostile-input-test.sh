@@ -15,11 +15,9 @@ trap cleanup EXIT
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
 
-# How deep the nested-group rows go and how many brackets the long name has. The full sizes
-# (100,000 groups, a 1 MB name of 333,333 "[1]") take minutes until the group loop and the
-# name rewrite are near-linear; raise these to them then.
-deep_groups=2000
-name_brackets=3000
+# How deep the nested-group rows go and how many brackets the long name has (1 MB of "[1]").
+deep_groups=100000
+name_brackets=333333
 
 fail=0
 # row NAME EXPECTED_STDOUT [EXPECTED_STATUS [STDERR_PATTERN]]: runs row.osl, which the caller
