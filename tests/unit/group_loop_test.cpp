@@ -106,7 +106,7 @@ TEST(GroupLoop, FollowsTheRulesOnRandomTexts) {
     std::mt19937 draw(20261222);
     const std::string letters = "(((())) ab1";
     // Short texts, and long ones whose rest after a group is indexed rather than searched.
-    for (const auto [rounds, maxLength] : {std::pair{20000, 40}, std::pair{300, 3000}}) {
+    for (const auto& [rounds, maxLength] : {std::pair{20000, 40}, std::pair{300, 3000}}) {
         for (int round = 0; round < rounds; ++round) {
             std::string text;
             const int length = static_cast<int>(draw() % static_cast<unsigned>(maxLength));
