@@ -1,6 +1,7 @@
 #include "runner/LineCache.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runner/Runner.h"
@@ -40,6 +41,24 @@ state::FlatStatement ReadFlatStatement(std::string_view text) {
     return flat;
 }
 
+std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text) {
+    const std::size_t open = text.find('(');
+    // Within the scan's reach (text::ScanToken looks 1000 characters ahead for it).
+    if (open == std::string_view::npos || open > 1000 || FirstNonBlank(text) == ':')
+        return std::nullopt;
+    const std::size_t close = text.find(')', open);
+    if (close == std::string_view::npos || text.find('(', open + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view group = text.substr(open + 1, close - open - 1);
+    if (text::TrimBlanks(group).empty()) return std::nullopt;
+    state::GroupedStatement grouped;
+    grouped.Before.assign(text.substr(0, open));
+    grouped.After.assign(text.substr(close + 1));
+    grouped.Group = ReadFlatStatement(group);
+    grouped.ScanPos = static_cast<int>(close) + 1;
+    return grouped;
+}
+
 state::LineFacts ReadLineFacts(std::string_view line) {
     state::LineFacts facts;
     if (FirstWord(line) == ".") {
@@ -62,7 +81,12 @@ state::LineFacts ReadLineFacts(std::string_view line) {
         default:
             facts.Kind = state::LineKind::Statement;
             facts.Flat = IsFlatStatement(line);
-            if (facts.Flat) facts.Statement = ReadFlatStatement(line);
+            if (facts.Flat) {
+                facts.Statement = ReadFlatStatement(line);
+            } else if (auto grouped = ReadGroupedStatement(line)) {
+                facts.Grouped = true;
+                facts.Group = std::move(*grouped);
+            }
     }
     return facts;
 }

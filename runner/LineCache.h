@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "state/Interpreter.h"
@@ -18,6 +19,9 @@ bool IsFlatStatement(std::string_view text);
 
 // A flat statement as statement evaluation meets it.
 state::FlatStatement ReadFlatStatement(std::string_view text);
+
+// A statement of one group as statement evaluation meets it, when text is one.
+std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text);
 
 // The facts of stored line `at` (0-based), read when they are not known yet.
 state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at);

@@ -136,6 +136,8 @@ void RunLine(Interpreter& in) {
     if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
     if (facts.Flat) {
         RunFlatStatement(in, facts.Statement);
+    } else if (facts.Grouped) {
+        RunGroupedStatement(in, facts.Group, in.ProgramLines[at]);
     } else {
         std::string line = in.ProgramLines[at];
         RunStatement(in, line);

@@ -67,6 +67,10 @@ void RunStatement(Interpreter& in, std::string& text);
 // control line, so it is evaluated as it stands, by what is known of it.
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat);
 void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat);
+// RunStatement for a statement of one group (runner/LineCache.h), by what is known of it;
+// text is the statement, for what the known form does not cover.
+void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,
+                         const std::string& text);
 
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.

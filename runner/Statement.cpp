@@ -6,6 +6,7 @@
 
 #include "builtins/core/Dispatch.h"
 #include "runner/GroupScan.h"
+#include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "text/CodePage.h"
 #include "text/Literals.h"
@@ -37,24 +38,21 @@ using text::operator""_cp;
 constexpr int kMaxGroupPasses = 100000;
 
 // The group loop: each pass evaluates the innermost group and puts its result in the place of
-// every copy of the group. False when a group failed, the text would outgrow the text limit or
-// a stop was asked for; text is left as the loop left it.
-bool EvalGroups(Interpreter& in, std::string& text) {
-    GroupScan scan(std::move(text));
-    bool going = true;
+// every copy of the group. When `evaluated`, the first pass has found and evaluated its group
+// already. False when a group failed, the text would outgrow the text limit or a stop was asked
+// for.
+bool RunGroupLoop(Interpreter& in, GroupScan& scan, bool evaluated) {
     int passes = 0;
-    while (scan.HasOpen()) {
-        EvalStatement(in, scan.Next(in.ScanPos));
+    for (; evaluated || scan.HasOpen(); evaluated = false) {
+        if (!evaluated) EvalStatement(in, scan.Next(in.ScanPos));
         if (text::IsErrorResult(in.ResultText)) {
             PrintOut(in, in.ResultText);
-            going = false;
-            break;
+            return false;
         }
         const GroupScan::Outcome outcome = scan.Replace(in.ResultText, state::kTextLimit);
         if (outcome == GroupScan::Outcome::TooLong) {
             values::TextFits(in, state::kTextLimit + 1);  // reported as every such refusal
-            going = false;
-            break;
+            return false;
         }
         // An unmatched "(" leaves the text as it was, and a result that holds its own group
         // would bring it back: either way the loop would never end, so the statement is
@@ -65,13 +63,30 @@ bool EvalGroups(Interpreter& in, std::string& text) {
             in.EchoRequested = false;
         }
         if (stuck) break;
-        if (in.Front.StopRequested()) {
-            going = false;
-            break;
-        }
+        if (in.Front.StopRequested()) return false;
     }
+    return true;
+}
+
+// The group loop on text, which is left as the loop left it.
+bool EvalGroups(Interpreter& in, std::string& text) {
+    GroupScan scan(std::move(text));
+    const bool going = RunGroupLoop(in, scan, false);
     text = scan.Take();
     return going;
+}
+
+// EvalStatement by a flat statement's facts, with the trimming and the dispatcher's look done.
+void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat) {
+    in.ResultText.clear();
+    if (flat.Echo) in.EchoRequested = true;
+    in.BuiltinHandled = false;
+    if (flat.MaybeBuiltin) {
+        std::string statement = flat.Shaped;
+        const std::string_view body = std::string_view(statement).substr(flat.Echo ? 1 : 0);
+        builtins::RunBuiltin(in, statement, body);
+    }
+    if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
 }
 
 // A statement that runs out of memory ends with an error line; what it had built is gone with
@@ -129,17 +144,56 @@ namespace {
 // use it.
 void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
     if (flat.Blank) return;
-    // EvalStatement, with the trimming and the dispatcher's look already done.
-    in.ResultText.clear();
-    if (flat.Echo) in.EchoRequested = true;
-    in.BuiltinHandled = false;
-    if (flat.MaybeBuiltin) {
-        std::string statement = flat.Shaped;
-        const std::string_view body = std::string_view(statement).substr(flat.Echo ? 1 : 0);
-        builtins::RunBuiltin(in, statement, body);
-    }
-    if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
+    EvalFlatFacts(in, flat);
     if (result) *result = in.ResultText;  // taken before printing renders it
+    if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
+        PrintOut(in, in.ResultText);
+        in.EchoRequested = false;
+    }
+}
+
+// RunStatement of a statement of one group: the first pass by the facts, and the statement it
+// leaves by the flat form kept for the last result, when the result is the same.
+void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
+                    const std::string& text) {
+    in.ScanPos = grouped.ScanPos;
+    EvalFlatFacts(in, grouped.Group);
+    const std::string& result = in.ResultText;
+    if (!text::IsErrorResult(result) && result.find_first_of("()") != std::string::npos) {
+        // Brackets in the result: the group loop goes on from the first pass.
+        GroupScan scan(text);
+        int unused = 0;
+        scan.Next(unused);
+        if (!RunGroupLoop(in, scan, true)) return;
+        EvalStatement(in, scan.Take());
+        if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
+            PrintOut(in, in.ResultText);
+            in.EchoRequested = false;
+        }
+        return;
+    }
+    if (text::IsErrorResult(result)) {
+        PrintOut(in, in.ResultText);
+        return;
+    }
+    if (!values::TextFits(in, grouped.Before.size() + grouped.After.size(), result.size()))
+        return;
+    if (!grouped.HasLast || grouped.LastResult != result) {
+        grouped.LastStatement = ReadFlatStatement(grouped.Before + result + grouped.After);
+        grouped.LastResult = result;
+        grouped.HasLast = true;
+    }
+    if (in.EchoRequested) {
+        PrintOut(in, in.ResultText);
+        in.EchoRequested = false;
+    }
+    if (in.Front.StopRequested()) return;
+    const state::FlatStatement& flat = grouped.LastStatement;
+    if (!flat.Blank) {
+        EvalFlatInto(in, flat, nullptr);
+        return;
+    }
+    EvalStatement(in, flat.Shaped);  // a blank statement is evaluated all the same
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintOut(in, in.ResultText);
         in.EchoRequested = false;
@@ -165,6 +219,15 @@ std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat)
 
 void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
     GuardedEvalFlat(in, flat, nullptr);
+}
+
+void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,
+                         const std::string& text) {
+    try {
+        RunGroupedInto(in, grouped, text);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+    }
 }
 
 }  // namespace runner

@@ -41,6 +41,18 @@ struct ControlLine {
     FlatStatement FirstFlat, SecondFlat;
 };
 
+// A statement with one group and no other "(": "before(group)after", the group within the
+// scan's reach, not blank. Its first pass is known from the text; the statement that follows
+// depends on the group's result only, so the flat form of the last one is kept.
+struct GroupedStatement {
+    std::string Before, After;
+    FlatStatement Group;
+    int ScanPos = 0;  // where the scan for the group leaves the position register
+    mutable bool HasLast = false;
+    mutable std::string LastResult;
+    mutable FlatStatement LastStatement;  // Before + LastResult + After
+};
+
 struct LineFacts {
     LineKind Kind = LineKind::Statement;
     ControlLine Control;  // control lines
@@ -48,6 +60,8 @@ struct LineFacts {
     // Statements: with no "(" anywhere the line is evaluated as it stands.
     bool Flat = false;
     FlatStatement Statement;
+    bool Grouped = false;
+    GroupedStatement Group;
 };
 
 }  // namespace state
