@@ -3,7 +3,9 @@
 // (text::ReplaceAllInPlace). The loop itself scans on from the last group; these tests run it
 // beside those rules, on texts and results chosen to hit their corners.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "Harness.h"
@@ -175,6 +177,40 @@ TEST(GroupLoop, ResultsBecomePartOfTheStatement) {
         std::string printed;
         for (const std::string& line : c.lines) printed = o.Eval(line);
         EXPECT_EQ(printed, c.printed) << c.lines.back();
+    }
+}
+
+// A stored statement of one group runs by its facts and keeps the statement its last result
+// left; results that change, repeat, bring brackets, are blank or fail give what the group
+// loop gives.
+TEST(GroupLoop, AStoredStatementOfOneGroupRunsAsTheLoopDoes) {
+    const std::vector<std::string> answers = {"2",  "2",  "(1+1)*3", "(1+1)*3", " ",           "2)",
+                                              "=7", "=7", "1/0",     "a(b",     "LEN,\"xyz\"", "2"};
+    const int runs = static_cast<int>(answers.size());
+    for (const std::string line :
+         {"=10+(IN,\"q\")", "n=(IN,\"q\")", "=LEN,(IN,\"q\")", "(IN,\"q\")", "=(IN,\"q\") "}) {
+        Orsel looped;
+        looped.host.TextAnswers.assign(answers.begin(), answers.end());
+        char path[] = "/tmp/orsel-group-loop-XXXXXX";
+        const int fd = mkstemp(path);
+        const std::string script =
+            "i=0\n:DO,i<" + std::to_string(runs) + "\n" + line + "\ni=i+1\n.\n";
+        ASSERT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        close(fd);
+        EXPECT_EQ(runner::RunScriptFile(looped.in, path, path), runner::ScriptOutcome::Completed);
+        unlink(path);
+        bool grouped = false;
+        for (const auto& facts : looped.in.StoredLineFacts) grouped = grouped || facts->Grouped;
+        EXPECT_TRUE(grouped) << line;
+        Orsel direct;
+        direct.host.TextAnswers.assign(answers.begin(), answers.end());
+        for (int i = 0; i < runs; ++i) {
+            std::string text = text::Utf8ToCp1251(line);
+            runner::RunStatement(direct.in, text);
+        }
+        EXPECT_EQ(looped.host.Output, direct.host.Output) << line;
+        EXPECT_EQ(looped.Var("n"), direct.Var("n")) << line;
+        EXPECT_TRUE(looped.host.TextAnswers.empty()) << line;
     }
 }
 
