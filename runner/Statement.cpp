@@ -82,9 +82,10 @@ void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat) {
     if (flat.Echo) in.EchoRequested = true;
     in.BuiltinHandled = false;
     if (flat.MaybeBuiltin) {
+        if (!flat.Builtin)
+            flat.Builtin = builtins::LookUpBuiltin(std::string_view(flat.Shaped).substr(flat.Echo));
         std::string statement = flat.Shaped;
-        const std::string_view body = std::string_view(statement).substr(flat.Echo ? 1 : 0);
-        builtins::RunBuiltin(in, statement, body);
+        builtins::RunBuiltinRow(in, statement, *flat.Builtin);
     }
     if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
 }
@@ -176,8 +177,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         PrintOut(in, in.ResultText);
         return;
     }
-    if (!values::TextFits(in, grouped.Before.size() + grouped.After.size(), result.size()))
-        return;
+    if (!values::TextFits(in, grouped.Before.size() + grouped.After.size(), result.size())) return;
     if (!grouped.HasLast || grouped.LastResult != result) {
         grouped.LastStatement = ReadFlatStatement(grouped.Before + result + grouped.After);
         grouped.LastResult = result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "state/ScanMemo.h"
@@ -18,6 +19,14 @@ enum class LineKind : std::uint8_t {
     Statement,  // anything else
 };
 
+// The built-in dispatcher's look at a statement, a fact of its text: the row of the built-in it
+// names (-1 for none), and what the keyword scan writes to ScanPos (nothing without a comma).
+struct BuiltinLook {
+    int Row = -1;
+    bool WritesScanPos = false;
+    int ScanPos = 0;
+};
+
 // A statement without "(" that is not a control line, as statement evaluation meets it. Its
 // scan is a fact of its text too, learnt when it is first evaluated.
 struct FlatStatement {
@@ -25,6 +34,7 @@ struct FlatStatement {
     std::string Shaped;         // trimmed, one blank after
     bool Echo = false;          // begins with "="
     bool MaybeBuiltin = false;  // a comma after the "=": the dispatcher looks first
+    mutable std::optional<BuiltinLook> Builtin;  // its look, once it was taken
     mutable ScanSlot Scan;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
@@ -9,28 +10,33 @@
 namespace builtins {
 namespace {
 
-using KeywordIndex = std::unordered_map<std::string_view, Handler>;
-
 constexpr std::array kFamilies = {
     DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
     ClockBuiltins,  StringBuiltins, MathBuiltins,      SettingsBuiltins,   CipherBuiltins};
 
-// Both keywords of every built-in. No two keywords are equal, so the order of the families
-// does not matter.
-KeywordIndex BuildIndex() {
-    KeywordIndex index;
+// Every built-in's handler by row, and both keywords of every built-in with their row. No two
+// keywords are equal, so the order of the families does not matter.
+struct Table {
+    std::vector<Handler> Rows;
+    std::unordered_map<std::string_view, int> Keywords;
+};
+
+Table BuildTable() {
+    Table table;
     for (Family family : kFamilies) {
         for (const Builtin& b : family()) {
-            index.emplace(b.English, b.Run);
-            index.emplace(b.Russian, b.Run);
+            const int row = static_cast<int>(table.Rows.size());
+            table.Rows.push_back(b.Run);
+            table.Keywords.emplace(b.English, row);
+            table.Keywords.emplace(b.Russian, row);
         }
     }
-    return index;
+    return table;
 }
 
-const KeywordIndex& Index() {
-    static const KeywordIndex index = BuildIndex();  // immutable after construction
-    return index;
+const Table& Dispatch() {
+    static const Table table = BuildTable();  // immutable after construction
+    return table;
 }
 
 }  // namespace
@@ -39,26 +45,37 @@ std::span<const Family> Families() {
     return kFamilies;
 }
 
-void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
-    in.BuiltinHandled = true;
-    if (B.find(',') == std::string_view::npos) {  // no comma: no keyword (most expressions)
-        in.BuiltinHandled = false;
-        return;
-    }
+BuiltinLook LookUpBuiltin(std::string_view B) {
+    BuiltinLook look;
+    if (B.find(',') == std::string_view::npos)
+        return look;  // no comma: no keyword (most expressions)
+    look.WritesScanPos = true;
     int start = 0;
-    const std::string keyword = text::UpperCase(text::ScanToken(B, start, " ", ",", in.ScanPos));
-    const auto it = keyword.empty() ? Index().end() : Index().find(keyword);
-    if (it == Index().end()) {
+    const std::string keyword = text::UpperCase(text::ScanToken(B, start, " ", ",", look.ScanPos));
+    if (keyword.empty()) return look;
+    const auto it = Dispatch().Keywords.find(keyword);
+    if (it != Dispatch().Keywords.end()) look.Row = it->second;
+    return look;
+}
+
+void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& look) {
+    in.BuiltinHandled = true;
+    if (look.WritesScanPos) in.ScanPos = look.ScanPos;
+    if (look.Row < 0) {
         in.BuiltinHandled = false;
         return;
     }
     Call call{in, S};
     try {
-        it->second(call);
+        Dispatch().Rows[static_cast<std::size_t>(look.Row)](call);
     } catch (const Failure&) {
         // Ends the built-in silently; ResultText keeps its last value.
     }
     in.BuiltinHandled = true;
+}
+
+void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
+    RunBuiltinRow(in, S, LookUpBuiltin(B));
 }
 
 }  // namespace builtins

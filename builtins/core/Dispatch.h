@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "state/Interpreter.h"
+#include "state/LineFacts.h"
 
 namespace builtins {
 
@@ -34,6 +35,12 @@ struct Failure {};
 // Runs S as a built-in when B (S without its leading "=") names one; BuiltinHandled tells
 // whether one did.
 void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B);
+
+// RunBuiltin in two steps, for a text looked at once and run again and again: the look
+// (state/LineFacts.h) is a fact of B.
+using state::BuiltinLook;
+BuiltinLook LookUpBuiltin(std::string_view B);
+void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& look);
 
 // The families; each lists its rows at the end of its own file.
 std::span<const Builtin> DialogBuiltins();     // MSG IN SHELL ACTIVE KEY
