@@ -12,8 +12,8 @@ int Find(std::string_view s, std::string_view what, int from) {
 }
 
 bool At(std::string_view s, int pos, std::string_view what) {
-    if (pos < 1) return false;
-    return s.substr(static_cast<std::size_t>(pos) - 1).substr(0, what.size()) == what;
+    if (pos < 1 || static_cast<std::size_t>(pos) - 1 > s.size()) return false;
+    return s.compare(static_cast<std::size_t>(pos) - 1, what.size(), what) == 0;
 }
 
 std::string Mid(std::string_view s, int pos, int length) {

@@ -9,8 +9,11 @@ namespace builtins {
 
 void PrepareArguments(Call& call, Protection protection) {
     std::string& s = call.S;
-    text::ReplaceAllInPlace(s, "','", "'|'");
-    if (protection.colons) text::ReplaceAllInPlace(s, "':'", "';'");
+    // Most statements hold no quote character, which both protections begin with.
+    if (s.find('\'') != std::string::npos) {
+        text::ReplaceAllInPlace(s, "','", "'|'");
+        if (protection.colons) text::ReplaceAllInPlace(s, "':'", "';'");
+    }
     text::ReplaceAllInPlace(s, ",,", ", ,");
     if (protection.dollars) text::ReplaceAllInPlace(s, "$", "\r\n");
     call.in.ScanPos = 1;
@@ -31,7 +34,9 @@ std::string RestoreCommas(std::string_view text) {
 }
 
 std::string TextArgument(Call& call) {
-    return RestoreCommas(Evaluate(call, NextArgument(call)));
+    std::string value = Evaluate(call, NextArgument(call));
+    text::ReplaceAllInPlace(value, "'|'", ",");  // RestoreCommas, without a second copy
+    return value;
 }
 
 std::int32_t NumberArgument(Call& call) {
