@@ -108,6 +108,26 @@ brackets=$(printf "%${name_brackets}s" | sed 's/ /[1]/g')
 } > row.osl
 row long-names $'2\n2\nstill running'
 
+# --- Out of memory: under an address-space limit, copies of a 32 MiB text run out of memory --
+# Each statement that cannot get its memory ends with an error line; the script goes on. The
+# sanitizers' runtime reserves more address space than any such limit allows.
+if ldd "$runner" 2>/dev/null | grep -q 'libasan'; then
+  echo "out-of-memory: skipped under the address sanitizer"
+else
+  {
+    printf 's="xxxxxxxx"\ni=0\n:DO,i<22\ns=s+s\ni=i+1\n.\n=LEN,s\n'
+    for v in a b c d e f g h j k l m; do printf '%s=s+"%s"\n' "$v" "$v"; done
+    printf '="still running"\n'
+  } > row.osl
+  (ulimit -v 400000; timeout 60 "$runner" row.osl >out.txt 2>err.txt </dev/null)
+  status=$?
+  if [ "$status" != 0 ] || [ "$(head -1 out.txt)" != 33554432 ] ||
+     ! grep -q '^! Не хватает памяти!$' out.txt || [ "$(tail -1 out.txt)" != "still running" ] ||
+     ! grep -q 'row.osl:[0-9]*: ! Не хватает памяти!' err.txt; then
+    echo "out-of-memory: exit status $status, printed:"; head -20 out.txt; head -5 err.txt; fail=1
+  fi
+fi
+
 # --- NUL bytes in texts, paths and command lines --------------------------------------------
 printf '=LEN,"a\0b"\n=OPEN,"a\0b"\n=@SAVE,"c\0d","x"\n=KILL,"row\0*"\n=FLEN,"row.osl\0x"\n' > row.osl
 printf 'r=(SHELL,"true\0 x")\n=r#"true"\n="still running"\n' >> row.osl
