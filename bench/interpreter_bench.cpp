@@ -56,6 +56,26 @@ void ManyVariables(benchmark::State& state) {
 }
 BENCHMARK(ManyVariables)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One statement of groups nested N deep, with an operation at every level: the group loop's
+// cost grows with N, not with N squared.
+void DeepGroups(benchmark::State& state) {
+    const auto depth = static_cast<std::size_t>(state.range(0));
+    std::string line = "=";
+    for (std::size_t i = 0; i < depth; ++i) line += "(1+";
+    RunScript(state, line + "1" + std::string(depth, ')') + "\n");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(DeepGroups)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An assignment to a name of N "[1]" brackets and a read of it.
+void BracketedName(benchmark::State& state) {
+    std::string name = "x";
+    for (auto i = state.range(0); i > 0; --i) name += "[1]";
+    RunScript(state, name + "=1\n=" + name + "\n");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BracketedName)->Arg(33333)->Arg(333333)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();
