@@ -2,6 +2,7 @@
 // whose result takes the group's place; then the flat statement, offered first to the
 // built-ins and then to the expression evaluator.
 #include <new>
+#include <optional>
 #include <string>
 
 #include "builtins/core/Dispatch.h"
@@ -36,6 +37,9 @@ using text::operator""_cp;
 // More passes of the group loop than any statement's own groups need: only results that keep
 // bringing new groups back get this far.
 constexpr int kMaxGroupPasses = 100000;
+
+// The longest group result whose statement a stored line of one group keeps.
+constexpr std::size_t kKeptResult = 1024;
 
 // The group loop: each pass evaluates the innermost group and puts its result in the place of
 // every copy of the group. When `evaluated`, the first pass has found and evaluated its group
@@ -178,7 +182,12 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         return;
     }
     if (!values::TextFits(in, grouped.Before.size() + grouped.After.size(), result.size())) return;
-    if (!grouped.HasLast || grouped.LastResult != result) {
+    // A long result is not kept: the line would hold its text for as long as it is stored.
+    std::optional<state::FlatStatement> once;
+    if (result.size() > kKeptResult) {
+        once = ReadFlatStatement(grouped.Before + result + grouped.After);
+        grouped.HasLast = false;
+    } else if (!grouped.HasLast || grouped.LastResult != result) {
         grouped.LastStatement = ReadFlatStatement(grouped.Before + result + grouped.After);
         grouped.LastResult = result;
         grouped.HasLast = true;
@@ -188,7 +197,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         in.EchoRequested = false;
     }
     if (in.Front.StopRequested()) return;
-    const state::FlatStatement& flat = grouped.LastStatement;
+    const state::FlatStatement& flat = once ? *once : grouped.LastStatement;
     if (!flat.Blank) {
         EvalFlatInto(in, flat, nullptr);
         return;

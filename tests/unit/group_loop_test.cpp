@@ -184,11 +184,13 @@ TEST(GroupLoop, ResultsBecomePartOfTheStatement) {
 // left; results that change, repeat, bring brackets, are blank or fail give what the group
 // loop gives.
 TEST(GroupLoop, AStoredStatementOfOneGroupRunsAsTheLoopDoes) {
-    const std::vector<std::string> answers = {"2",  "2",  "(1+1)*3", "(1+1)*3", " ",           "2)",
-                                              "=7", "=7", "1/0",     "a(b",     "LEN,\"xyz\"", "2"};
+    const std::string longResult(2000, '7');  // too long to be kept
+    const std::vector<std::string> answers = {"2",           "2",  "(1+1)*3",  "(1+1)*3",  " ",
+                                              "2)",          "=7", "=7",       "1/0",      "a(b",
+                                              "LEN,\"xyz\"", "2",  longResult, longResult, "2"};
     const int runs = static_cast<int>(answers.size());
-    for (const std::string line :
-         {"=10+(IN,\"q\")", "n=(IN,\"q\")", "=LEN,(IN,\"q\")", "(IN,\"q\")", "=(IN,\"q\") "}) {
+    for (const std::string line : {"=10+(IN,\"q\")", "n=(IN,\"q\")", "n=(=IN,\"q\")",
+                                   "=LEN,(IN,\"q\")", "(IN,\"q\")", "=(IN,\"q\") "}) {
         Orsel looped;
         looped.host.TextAnswers.assign(answers.begin(), answers.end());
         char path[] = "/tmp/orsel-group-loop-XXXXXX";
