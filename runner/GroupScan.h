@@ -41,7 +41,7 @@ public:
     // does on the whole text.
     Outcome Replace(std::string_view result, std::size_t limit);
 
-    // The whole text as it now stands.
+    // The whole text as it now stands; the scan is over.
     std::string Take();
 
 private:
