@@ -135,7 +135,7 @@ void RunLine(Interpreter& in) {
     const std::string& state = innermost.State;
     if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
     if (facts.Flat) {
-        RunFlatStatement(in, facts.Statement);
+        RunFlatStatement(in, facts.Statement, !in.CaughtUp);
     } else {
         std::string line = in.ProgramLines[at];
         RunStatement(in, line);

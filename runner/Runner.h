@@ -66,7 +66,9 @@ void RunStatement(Interpreter& in, std::string& text);
 // EvalNested and RunStatement for a flat statement (runner/LineCache.h): no "(", not a
 // control line, so it is evaluated as it stands, by what is known of it.
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat);
-void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat);
+// replayed: a stored line run again, whose result nobody reads, so that an assignment may
+// leave ResultText empty (state::Interpreter::ResultUnread).
+void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed = false);
 
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.

@@ -97,7 +97,8 @@ namespace {
 
 // EvalNested of a flat statement by its facts; the result is copied out only for callers that
 // use it.
-void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
+void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result,
+                  bool replayed) {
     if (flat.Blank) return;
     // EvalStatement, with the trimming and the dispatcher's look already done.
     in.ResultText.clear();
@@ -108,7 +109,11 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
         const std::string_view body = std::string_view(statement).substr(flat.Echo ? 1 : 0);
         builtins::RunBuiltin(in, statement, body);
     }
-    if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
+    if (!in.BuiltinHandled) {
+        in.ResultUnread = replayed && !result && !flat.Echo;
+        values::EvalExpression(in, flat.Shaped, flat.Scan);
+        in.ResultUnread = false;
+    }
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintOut(in, in.ResultText);
@@ -120,12 +125,12 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
 
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
     std::string result;
-    EvalFlatInto(in, flat, &result);
+    EvalFlatInto(in, flat, &result, false);
     return result;
 }
 
-void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
-    EvalFlatInto(in, flat, nullptr);
+void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed) {
+    EvalFlatInto(in, flat, nullptr, replayed);
 }
 
 }  // namespace runner
