@@ -413,6 +413,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         return in.ResultText;
     }
     if (!s.failure.empty()) return in.ResultText.assign(s.failure);
+    if (s.refused) return in.ResultText;
     if (slot)
         KeepScanIn(*slot, s);
     else

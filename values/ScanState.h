@@ -74,6 +74,9 @@ struct Scan {
     int ErrorPos = 0;
     // An error other than a syntax error that ends the evaluation (the message).
     std::string_view failure;
+    // A text would have grown beyond the limit: the evaluation ends with nothing (the refusal
+    // has printed its own line, values/TextLimit.h).
+    bool refused = false;
     bool ended = false;  // some cases end the scan at once
     // The row of x in a replayed "x=x+y" whose text is appended to where it stands: operand 0
     // is left empty and Reduce appends operand 1 to the row (values/ScanMemo.cpp).
