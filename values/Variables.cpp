@@ -54,7 +54,10 @@ int ExpandRange(state::Interpreter& in, std::string& name, const std::string& in
 }  // namespace
 
 int FindOrAddVar(state::Interpreter& in, std::string& name) {
-    if (name.find('[') != std::string::npos) {
+    // Only a name with ".." can hold a range; any other needs no bracket scan.
+    if (name.find('[') != std::string::npos && name.find("..") == std::string::npos) {
+        if (name.find("[]") != std::string::npos) text::ReplaceAllInPlace(name, "[]", "[0]");
+    } else if (name.find('[') != std::string::npos) {
         // The bracket scan keeps a cursor of its own: evaluating a built-in argument that names
         // x[1] must not move the argument cursor ScanPos.
         int start = 1, scanPos = 0;
