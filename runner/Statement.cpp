@@ -110,9 +110,13 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
         builtins::RunBuiltin(in, statement, body);
     }
     if (!in.BuiltinHandled) {
+        // Unset again however the evaluation ends, an exception included.
+        struct Unread {
+            bool& flag;
+            ~Unread() { flag = false; }
+        } unread{in.ResultUnread};
         in.ResultUnread = replayed && !result && !flat.Echo;
         values::EvalExpression(in, flat.Shaped, flat.Scan);
-        in.ResultUnread = false;
     }
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
