@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "console/WindowDialogs.h"
 #include "TestHost.h"
-#include "state/Interpreter.h"
+#include "console/WindowDialogs.h"
 #include "runner/Session.h"
+#include "state/Interpreter.h"
 #include "text/CodePage.h"
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 using text::operator""_cp;
 
 // Runs `answer` on the next modal dialog as soon as it is open.
-void WhenDialogOpens(std::function<void(QWidget*)> answer) {
+void WhenDialogOpens(const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
@@ -229,7 +229,7 @@ protected:
                 dialog->close();
         });
     }
-    void Type(std::optional<QString> typed) {
+    void Type(const std::optional<QString>& typed) {
         WhenDialogOpens([typed](QWidget* dialog) {
             auto* input = qobject_cast<QInputDialog*>(dialog);
             if (!input) {

@@ -252,7 +252,7 @@ void WindowTest::scriptFile() {
     const QString path = dir_.filePath(QStringLiteral("скрипт.osl"));
     WriteScript(path, "x=1\n=x+1\n:DO,1,2\n=\"круг\"\n.\n");
     w_->Type("old=5");
-    w_->session.ChooseScript = [path] { return path; };
+    w_->session.ChooseScript = [path] { return QString(path); };
     w_->Click("Command2");
     QCOMPARE(w_->Output(), (QStringList{"2", "круг", "круг", "круг"}));
     // A script starts with no variables.
