@@ -91,7 +91,15 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
 }
 
 void AbandonRun(Interpreter& in) {
+    // Nothing the stopped run opened may outlive it: a block left on the stack would take the
+    // next file's block end back into the old loop.
     in.ProgramCounter = in.LineCount;
+    in.CaughtUp = true;
+    for (auto& block : in.BlockStack) block.Clear();
+    in.BlockStack[0].State = kProgram;
+    in.PendingLabel.clear();
+    in.EchoRequested = false;
+    if (in.DataFile) in.DataFile->Close();
     in.DataFile.reset();
     PrintError(in, "! Выполнение прервано"_cp);
 }

@@ -35,8 +35,9 @@ void FillMissingTypes(Interpreter& in);
 // The variable lists' lines in creation order: name = value (Type).
 std::vector<std::string> VariableListLines(const Interpreter& in);
 
-// Abandons a running program after a stop request: replay ended, data file closed, and the
-// line "! Выполнение прервано" printed.
+// Abandons a running program after a stop request: the replay, every open block, a pending
+// forward jump and the data file are ended, the program block is open again (typed lines
+// run), and the line "! Выполнение прервано" is printed.
 void AbandonRun(Interpreter& in);
 
 }  // namespace runner
