@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "console/QtText.h"
+#include "console/WindowSettings.h"
 #include "text/CodePage.h"
 
 namespace console {
@@ -30,7 +31,11 @@ private:
 WindowSession::WindowSession() {
     host_.SetOutput([this](std::string_view line) { form_.QueueOutput(FromCp1251(line)); },
                     [this] { form_.FlushOutput(); });
+    host_.SetNoticeOutput([this](const QString& notice) { form_.ShowNotice(notice); });
     host_.SetWindow(&form_);
+    form_.SetOutputLimit(WindowSettings::Read().outputLines);
+    // HOOK (desktop notices): the system's one-time desktop notice into the output box.
+    // system_.SetDesktopNoticeSink(Notices());
     ChooseScript = [this] {
         return QFileDialog::getOpenFileName(&form_, QString(), QString(),
                                             QString::fromUtf8(kScriptFilter));

@@ -31,6 +31,9 @@ public:
     // the lists. An unreadable file runs nothing.
     runner::ScriptOutcome RunFile(const QString& path);
 
+    // Where one-time notices of the system go (UTF-8, any thread): into the output box.
+    std::function<void(std::string_view)> Notices() { return host_.NoticeSink(); }
+
 private:
     // Holds the thread for the interpreter: the window's input is off, the window still
     // painted, and a stop request honoured.
