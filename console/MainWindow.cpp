@@ -205,6 +205,12 @@ void MainWindow::SetOutputLimit(qsizetype lines) {
     exits_->SetLineLimit(lines);
 }
 
+void MainWindow::ShowState(const QString& brief, const QString& explanation) {
+    setWindowTitle(brief.isEmpty() ? QStringLiteral("Orsel") : QStringLiteral("Orsel — ") + brief);
+    inter_->setPlaceholderText(explanation);
+    inter_->setToolTip(explanation);
+}
+
 void MainWindow::ShowVariables(const QStringList& lines) {
     combo1_->clear();
     combo1_->addItems(lines);

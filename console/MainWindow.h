@@ -40,6 +40,10 @@ public:
     // Fills both variable lists: Combo1 in the order given, Combo2 sorted alphabetically.
     void ShowVariables(const QStringList& lines);
 
+    // Says what the console is doing: the title gets `brief` after "Orsel" (nothing added when
+    // brief is empty), the input box shows `explanation` as its placeholder and tooltip.
+    void ShowState(const QString& brief, const QString& explanation);
+
     // While a script runs, input and the buttons are disabled; a close of the window waits
     // for the run to stop and happens when running is switched off.
     void SetRunning(bool running);

@@ -45,6 +45,8 @@ private:
     // Fills the missing type codes, then shows the lists.
     void RefreshLists();
     void ShowLists();
+    // Tells the user what the next typed line will do (or that a run is going on).
+    void ShowState(bool running);
 
     platform::PosixSystem system_;
     WindowFrontEnd host_;

@@ -90,6 +90,18 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
     return lines;
 }
 
+ConsoleState StateOf(const Interpreter& in) {
+    if (in.ProgramCounter != in.LineCount) return ConsoleState::Replaying;
+    if (!in.PendingLabel.empty()) return ConsoleState::AwaitingLabel;
+    // As RunLine finds the innermost block.
+    const int index = state::FirstFreeBlock(in);
+    if (index == 0) return ConsoleState::ProgramClosed;
+    const std::string& innermost = in.BlockStack[static_cast<std::size_t>(index - 1)].State;
+    if (innermost == kProgram || innermost == state::kIfTrue || innermost == state::kLoopRunning)
+        return ConsoleState::Ready;
+    return ConsoleState::Skipping;
+}
+
 void AbandonRun(Interpreter& in) {
     // Nothing the stopped run opened may outlive it: a block left on the stack would take the
     // next file's block end back into the old loop.

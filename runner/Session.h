@@ -35,6 +35,16 @@ void FillMissingTypes(Interpreter& in);
 // The variable lists' lines in creation order: name = value (Type).
 std::vector<std::string> VariableListLines(const Interpreter& in);
 
+// What the next typed line will do, as the record shows it (the window tells the user).
+enum class ConsoleState {
+    Ready,          // it runs
+    ProgramClosed,  // a script ran to its end and closed the program block: it is stored, not run
+    Replaying,      // a loop or jump is pending: it runs the next stored line instead
+    AwaitingLabel,  // a forward GO waits for its label (PendingLabel): it is stored, not run
+    Skipping,       // the innermost block skips statements (a false IF, an ended loop)
+};
+ConsoleState StateOf(const Interpreter& in);
+
 // Abandons a running program after a stop request: the replay, every open block, a pending
 // forward jump and the data file are ended, the program block is open again (typed lines
 // run), and the line "! Выполнение прервано" is printed.

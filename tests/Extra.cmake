@@ -23,4 +23,16 @@ if(TARGET orsel_window)
                    $<TARGET_FILE:orsel-window-screenshot>)
   set_tests_properties(window.screenshot PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+
+  # The window driven through the X server as a user drives it (tests/window/user_test.cpp).
+  orsel_window_test(orsel-window-user-tests user_test.cpp)
+  target_sources(orsel-window-user-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/ServerInput.cpp)
+  target_link_libraries(orsel-window-user-tests PRIVATE PkgConfig::X11)
+  target_compile_definitions(orsel-window-user-tests PRIVATE
+    ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_test(NAME window.user
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/with-x-server.sh
+                   $<TARGET_FILE:orsel-window-user-tests>)
+  set_tests_properties(window.user PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
 endif()

@@ -43,6 +43,8 @@ private slots:
     void outputLimit();
     void selectAndCopy();
     void notices();
+    void consoleState_data();
+    void consoleState();
     void stopRun_data();
     void stopRun();
     void dialogDuringRun();
@@ -394,6 +396,46 @@ void WindowTest::notices() {
     QCOMPARE(output.size(), 2 + 50000 + 1);
 }
 
+// The title and the input box's placeholder say what a typed line will do next.
+void WindowTest::consoleState_data() {
+    QTest::addColumn<QString>("script");  // run first as a file, when not empty
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("explanation");  // how the placeholder begins
+    QTest::newRow("fresh") << QString() << QStringList{} << "Orsel"
+                           << "Ready";
+    QTest::newRow("typed lines") << QString() << QStringList{"x=1", "=x"} << "Orsel"
+                                 << "Ready";
+    QTest::newRow("after a script") << "=1\n"
+                                    << QStringList{} << "Orsel — script finished"
+                                    << "Script finished: typed lines are kept";
+    QTest::newRow("false IF") << QString() << QStringList{":IF,0"} << "Orsel — in a skipped block"
+                              << "In a block that skips";
+    QTest::newRow("forward jump") << QString() << QStringList{":GO,\"x\""}
+                                  << "Orsel — waiting for #x"
+                                  << "A jump waits for the label #x";
+    QTest::newRow("typed loop") << QString() << QStringList{":DO,1", "=1", "."}
+                                << "Orsel — replay pending"
+                                << "Replay pending";
+}
+
+void WindowTest::consoleState() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, title);
+    QFETCH(QString, explanation);
+    if (!script.isEmpty()) {
+        const QString path = dir_.filePath("state.osl");
+        WriteScript(path, script);
+        QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    }
+    for (const QString& line : typed) w_->Type(line);
+    QCOMPARE(w_->Form().windowTitle(), title);
+    QVERIFY2(w_->Inter()->placeholderText().startsWith(explanation),
+             qPrintable(w_->Inter()->placeholderText()));
+    QCOMPARE(w_->Inter()->toolTip(), w_->Inter()->placeholderText());
+}
+
 // A script that would never end is stopped from inside the run: the timer only fires because
 // the run lets the window handle its events.
 void WindowTest::stopRun_data() {
@@ -414,7 +456,9 @@ void WindowTest::stopRun() {
     w_->Keys("=\"second\"");
 
     QStringList enabledDuringRun;
+    QString titleDuringRun;
     QTimer::singleShot(200, &w_->Form(), [&] {
+        titleDuringRun = w_->Form().windowTitle();
         for (const char* name :
              {"Inter", "Done", "Command1", "Command2", "Command3", "Command4", "Check1"})
             if (w_->Control<QWidget>(name)->isEnabled()) enabledDuringRun.append(name);
@@ -429,6 +473,9 @@ void WindowTest::stopRun() {
     QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Stopped);
 
     QCOMPARE(enabledDuringRun, QStringList{});
+    QCOMPARE(titleDuringRun, QStringLiteral("Orsel — running"));
+    // A stopped run leaves a program that runs typed lines.
+    QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel"));
     const QStringList output = w_->Output();
     QCOMPARE(output.last(), QStringLiteral("! Выполнение прервано"));
     QVERIFY(!output.contains("second"));
