@@ -24,6 +24,10 @@ if(TARGET orsel_window)
   set_tests_properties(window.screenshot PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
 
+  add_test(NAME window.no_display
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/no-display-test.sh $<TARGET_FILE:orsel>)
+  set_tests_properties(window.no_display PROPERTIES TIMEOUT 60)
+
   # The window driven through the X server as a user drives it (tests/window/user_test.cpp).
   orsel_window_test(orsel-window-user-tests user_test.cpp)
   target_sources(orsel-window-user-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/ServerInput.cpp)

@@ -1,6 +1,7 @@
 // The window on a real X server with a window manager, driven through the server as a user
 // drives it: clicks and keys arrive as X events.
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@ private slots:
 
     void escapeEndsTheStoppedRun();
     void typedLinesAfterEscapeStartClean();
+    void shortPromptShowsItsTitle();
 
 private:
     // Runs `script` with a click on File and stops it with Esc once it has printed a while.
@@ -134,6 +136,33 @@ void UserTest::typedLinesAfterEscapeStartClean() {
         TypeLine(QString::fromLatin1(line));
     QCOMPARE(w_->Output(), (QStringList{"5", "6"}));
     QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel — script finished"));
+}
+
+// A message box with a short prompt is still wide enough for its title in the frame.
+void UserTest::shortPromptShowsItsTitle() {
+    const QString title = QStringLiteral("Сохранение документа перед выходом");
+    WriteScript(dir_.filePath("ask.osl"), "=MSG,\"Да?\",\"" + title + "\",4\n");
+    int width = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        QTest::qWait(300);  // the frame drawn
+        width = box->width();
+        const QRect frame = box->frameGeometry();
+        box->screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QDir(QStringLiteral(ORSEL_SCREENSHOT_DIR)).filePath("short-prompt.png"));
+        PressKeyOnServer("Return");
+    });
+    poll.start(20);
+    RunFromFile("ask.osl", {"6"});
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    // Room for the title and the frame's buttons beside it.
+    const int needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 QTEST_MAIN(UserTest)

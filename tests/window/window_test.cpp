@@ -2,6 +2,8 @@
 // buttons, the variable lists, the history, script files, and stopping a run.
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +14,8 @@
 #include <thread>
 
 #include "WindowDriver.h"
+#include "console/WindowDialogs.h"
+#include "console/WindowLanguage.h"
 
 using window_testing::WindowDriver;
 using window_testing::WriteScript;
@@ -45,6 +49,8 @@ private slots:
     void notices();
     void consoleState_data();
     void consoleState();
+    void dialogLanguage_data();
+    void dialogLanguage();
     void stopRun_data();
     void stopRun();
     void dialogDuringRun();
@@ -434,6 +440,52 @@ void WindowTest::consoleState() {
     QVERIFY2(w_->Inter()->placeholderText().startsWith(explanation),
              qPrintable(w_->Inter()->placeholderText()));
     QCOMPARE(w_->Inter()->toolTip(), w_->Inter()->placeholderText());
+}
+
+// The dialogs speak the language of the locale: Qt's own translations are loaded for it.
+void WindowTest::dialogLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("yesNoCancel");
+    QTest::addColumn<QString>("inputCancel");
+    QTest::addColumn<QString>("fileTitle");
+    QTest::newRow("Russian") << "ru_RU" << QStringList{"&Да", "&Нет", "Отмена"} << "Отмена"
+                             << "Открыть";
+    QTest::newRow("English") << "en_US" << QStringList{"&Yes", "&No", "Cancel"} << "Cancel"
+                             << "Open";
+}
+
+void WindowTest::dialogLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, yesNoCancel);
+    QFETCH(QString, inputCancel);
+    QFETCH(QString, fileTitle);
+    console::LoadQtTranslations(QLocale(locale));
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons.append(box->button(button)->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QCOMPARE(console::ShowMessageBox(&w_->Form(), "Сохранить?", "Orsel", 3), 2);
+    QCOMPARE(buttons, yesNoCancel);
+
+    QString cancel;
+    QTimer::singleShot(0, [&] {
+        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        for (auto* button : input->findChildren<QPushButton*>())
+            if (button->text() != QStringLiteral("OK")) cancel = button->text();
+        input->reject();
+    });
+    console::ShowInputBox(&w_->Form(), "Имя?", "", "");
+    QCOMPARE(cancel, inputCancel);
+
+    QFileDialog files(&w_->Form());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(files.windowTitle(), fileTitle);
+    console::LoadQtTranslations(QLocale(QLocale::C));
 }
 
 // A script that would never end is stopped from inside the run: the timer only fires because
