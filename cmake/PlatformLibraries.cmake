@@ -1,9 +1,5 @@
-# Libraries behind the Linux platform: Qt Core for the settings file, libxdo (X11) for window
-# activation and keystrokes. Debian's libxdo-dev ships no pkg-config file.
+# Libraries behind the Linux platform: Qt Core for the settings file; the desktop backends
+# are a module of their own, loaded when first needed (DesktopModule.cmake).
 find_package(Qt6 REQUIRED COMPONENTS Core)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xtst)
-find_path(XDO_INCLUDE_DIR xdo.h REQUIRED)
-find_library(XDO_LIBRARY xdo REQUIRED)
-target_include_directories(orsel_posix PRIVATE ${XDO_INCLUDE_DIR})
-target_link_libraries(orsel_posix PUBLIC Qt6::Core ${XDO_LIBRARY} PkgConfig::X11)
+target_link_libraries(orsel_posix PUBLIC Qt6::Core)
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopModule.cmake)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/CheckFiles.h"
+#include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
 #include "platform/PosixSystem.h"
 #include "runner/Session.h"
@@ -22,19 +24,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: orsel-run [OPTIONS] [FILE ...]\n"
-    "Runs Orsel script files and lines. With no FILE and no -e, each line of standard input\n"
-    "is run as a typed line.\n"
-    "\n"
-    "  -e LINE            run LINE as a typed line (repeatable; in order with the files)\n"
-    "  --answer TEXT      queue an answer for a dialog: MSG takes a button number, IN the\n"
-    "                     text typed (an empty TEXT is Cancel); repeatable\n"
-    "  --vars             print the variable list after everything else\n"
-    "  --encoding ENC     auto (default), utf-8 or cp1251, for script files and standard input\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
-
 struct Step {
     bool isLine;  // -e LINE, else FILE
     std::string text;
@@ -44,6 +33,7 @@ struct Options {
     std::vector<Step> steps;
     std::vector<std::string> answers;
     bool vars = false;
+    bool check = false;
     runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
 };
 
@@ -76,6 +66,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.answers.push_back(v);
         } else if (arg == "--vars") {
             options.vars = true;
+        } else if (arg == "--check") {
+            options.check = true;
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
             if (arg == "--encoding") {
                 if (!value(v)) return UsageError("--encoding needs auto, utf-8 or cp1251");
@@ -111,6 +103,15 @@ std::string FromCommandLine(const std::string& s) {
 int main(int argc, char** argv) {
     Options options;
     if (auto status = Parse(argc, argv, options)) return *status;
+    if (options.check) {
+        std::vector<std::string> files;
+        for (const auto& step : options.steps) {
+            if (step.isLine) return UsageError("--check takes files, not -e lines");
+            files.push_back(step.text);
+        }
+        if (files.empty()) return UsageError("--check needs a FILE");
+        return console::CheckFiles(files, options.encoding, std::cout, std::cerr);
+    }
 
     platform::PosixSystem system;
     console::TerminalFrontEnd host;

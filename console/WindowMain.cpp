@@ -1,6 +1,5 @@
 // orsel: the interpreter's window. "orsel FILE" opens the window and runs FILE as the "File"
 // button does.
-#include <unistd.h>
 
 #include <QApplication>
 #include <QStringList>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/WindowHelp.h"  // kUsage, generated from docs/man/orsel.1.md
 #include "console/WindowLanguage.h"
 #include "console/WindowSession.h"
 
@@ -19,11 +19,6 @@
 #endif
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: orsel [--help | --version] [FILE]\n"
-    "Opens the Orsel window; with FILE, runs it as the \"File\" button does.\n"
-    "Without a display, use orsel-run.\n";
 
 constexpr const char* kTerminalRunner = "orsel-run runs scripts in a terminal";
 
@@ -85,6 +80,8 @@ int main(int argc, char** argv) {
         qtHandler(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
     QApplication::setApplicationName(QStringLiteral("Orsel"));
+    // Desktops find the menu entry, and with it the icon, by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("orsel"));
     console::LoadQtTranslations(QLocale::system());
     // Qt has taken its own options (-platform, -style ...) out of these.
     const QStringList args = QApplication::arguments().mid(1);

@@ -37,7 +37,7 @@ WindowSession::WindowSession() {
     host_.SetWindow(&form_);
     form_.SetOutputLimit(WindowSettings::Read().outputLines);
     // HOOK (desktop notices): the system's one-time desktop notice into the output box.
-    // system_.SetDesktopNoticeSink(Notices());
+    system_.SetDesktopNoticeSink(Notices());
     ChooseScript = [this] {
         return QFileDialog::getOpenFileName(&form_, QString(), QString(),
                                             QString::fromUtf8(kScriptFilter));

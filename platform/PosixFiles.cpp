@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 
 #include "platform/PosixDataFile.h"
@@ -66,6 +68,35 @@ std::string PosixSystem::ProgramDirectory() {
     const auto slash = exe.rfind('/');
     exe = slash == 0 ? std::string() : exe.substr(0, slash);
     return text::FromUtf8OrCp1251(exe);
+}
+
+// $XDG_DATA_HOME/orsel/modules (~/.local/share by default), each of $XDG_DATA_DIRS
+// (/usr/local/share:/usr/share by default), and the share folder beside the installed program.
+std::vector<std::string> PosixSystem::ModuleFolders() {
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& dataDir) {
+        if (dataDir.empty() || dataDir[0] != '/') return;  // relative entries are ignored
+        const std::string folder = text::FromUtf8OrCp1251(dataDir + "/orsel/modules");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome)
+        add(dataHome);
+    else if (home && *home)
+        add(std::string(home) + "/.local/share");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        add(dirs.substr(start, colon - start));
+        start = colon + 1;
+    }
+    const std::string program = text::Cp1251ToUtf8(ProgramDirectory());
+    const auto slash = program.rfind('/');
+    if (slash != std::string::npos) add(program.substr(0, slash) + "/share");
+    return folders;
 }
 
 std::string PosixSystem::CurrentDirectory() {

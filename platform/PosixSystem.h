@@ -1,10 +1,11 @@
 // The Linux system: POSIX files and directories, the C library's clock and locale, a per-user
-// settings file, X11 windows and keystrokes.
+// settings file, desktop windows and keystrokes (Desktop.h).
 #pragma once
 
 #include <random>
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/System.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ public:
     bool FileExists(std::string_view path) override;
     std::string ProgramDirectory() override;
     std::string CurrentDirectory() override;
+    std::vector<std::string> ModuleFolders() override;
 
     bool MakeDirectory(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;
@@ -64,8 +66,12 @@ public:
                        std::string_view key) override;
     std::string CipherDefaultKey() override;
 
+    // Where the desktop's one-time notices (what ACTIVE and KEY miss) go besides standard error.
+    void SetDesktopNoticeSink(DesktopNoticeSink sink) { desktop_.SetNoticeSink(std::move(sink)); }
+
 private:
     std::mt19937_64 random_;
+    Desktop desktop_;
 };
 
 }  // namespace platform

@@ -75,6 +75,9 @@ public:
     virtual std::string ProgramDirectory() = 0;
     // The current working directory, without a trailing "/".
     virtual std::string CurrentDirectory() = 0;
+    // Folders of shared modules, searched by MODUL after the program's and the script's
+    // folders: the user's own first, then the system's, each without a trailing "/".
+    virtual std::vector<std::string> ModuleFolders() = 0;
 
     virtual bool MakeDirectory(std::string_view path) = 0;
     virtual bool RemoveDirectory(std::string_view path) = 0;

@@ -88,7 +88,8 @@ std::string Folder(std::string_view path) {
 }
 
 // A name with ":" or a leading "/" is a path as it stands; otherwise the module is looked for
-// in the program's folder, then beside the script being run, then in the current directory.
+// in the program's folder, then beside the script being run, then in the current directory,
+// then in the shared module folders (the user's, then the system's).
 std::string ModulePath(Interpreter& in, const std::string& name) {
     if (name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\') return name;
     const std::string file = EndsWith(name, ".osl") ? name : name + ".osl";
@@ -96,6 +97,10 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
                                  in.System.CurrentDirectory()};
     for (const auto& folder : candidates) {
         if (folder.empty()) continue;
+        const std::string path = folder + "/" + file;
+        if (in.System.FileExists(path)) return path;
+    }
+    for (const auto& folder : in.System.ModuleFolders()) {
         const std::string path = folder + "/" + file;
         if (in.System.FileExists(path)) return path;
     }
@@ -200,12 +205,6 @@ void DoUntil(Interpreter& in, std::string& text, int index) {
     Loop(in, text, index, true);
 }
 
-struct ControlKeyword {
-    std::string_view English;
-    std::string_view Russian;
-    void (*Run)(Interpreter&, std::string&, int);
-};
-
 constexpr std::array<ControlKeyword, 6> kControls = {{
     {"GO", "ИДИ"_cp, Go},
     {"MODUL", "МОДУЛЬ"_cp, Modul},
@@ -216,6 +215,10 @@ constexpr std::array<ControlKeyword, 6> kControls = {{
 }};
 
 }  // namespace
+
+std::span<const ControlKeyword> ControlKeywords() {
+    return kControls;
+}
 
 void RunControl(Interpreter& in, std::string& text, int index) {
     text::ReplaceAllInPlace(text, "','", "'|'");

@@ -1,6 +1,7 @@
 // The line runner, the control statements and statement evaluation.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,16 @@ bool IsIgnoredLine(std::string_view line);
 // Runs a control line (":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian
 // forms); index is the first free block record as the caller computed it.
 void RunControl(Interpreter& in, std::string& text, int index);
+
+// One control statement: its keywords (Russian in code page 1251) and what runs it.
+struct ControlKeyword {
+    std::string_view English;
+    std::string_view Russian;
+    void (*Run)(Interpreter&, std::string&, int);
+};
+
+// The six control statements, for tools that list the keywords.
+std::span<const ControlKeyword> ControlKeywords();
 
 // Evaluates a statement with its parenthesised groups, innermost first, and prints what is to
 // be printed. Returns the result text (unrendered), or the empty text when nothing was

@@ -9,8 +9,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6
   libxdo-dev libx11-dev libxtst-dev
+  libwayland-dev wayland-protocols plasma-wayland-protocols libxkbcommon-dev libdbus-1-dev
+  nlohmann-json3-dev qt6-wayland
   xvfb xauth openbox x11-utils
+  sway xwayland kwin-wayland dbus
   fonts-dejavu-core
+  pandoc gzip dpkg-dev file man-db
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin
+  bash-completion vim libkf5syntaxhighlighting-tools python3
 )
 missing=()
 for p in "${packages[@]}"; do

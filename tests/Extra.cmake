@@ -16,6 +16,7 @@ if(TARGET orsel_window)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 
   orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
+  target_link_libraries(orsel-window-screenshot PRIVATE PkgConfig::X11)
   target_compile_definitions(orsel-window-screenshot PRIVATE
     ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   add_test(NAME window.screenshot

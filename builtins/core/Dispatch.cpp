@@ -1,5 +1,6 @@
 #include "builtins/core/Dispatch.h"
 
+#include <array>
 #include <unordered_map>
 
 #include "text/CodePage.h"
@@ -10,13 +11,15 @@ namespace {
 
 using KeywordIndex = std::unordered_map<std::string_view, Handler>;
 
+constexpr std::array kFamilies = {
+    DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
+    ClockBuiltins,  StringBuiltins, MathBuiltins,      SettingsBuiltins,   CipherBuiltins};
+
 // Both keywords of every built-in. No two keywords are equal, so the order of the families
 // does not matter.
 KeywordIndex BuildIndex() {
     KeywordIndex index;
-    for (auto family :
-         {DialogBuiltins, NumberBuiltins, SelectionBuiltins, FileSystemBuiltins, DataFileBuiltins,
-          ClockBuiltins, StringBuiltins, MathBuiltins, SettingsBuiltins, CipherBuiltins}) {
+    for (Family family : kFamilies) {
         for (const Builtin& b : family()) {
             index.emplace(b.English, b.Run);
             index.emplace(b.Russian, b.Run);
@@ -31,6 +34,10 @@ const KeywordIndex& Index() {
 }
 
 }  // namespace
+
+std::span<const Family> Families() {
+    return kFamilies;
+}
 
 void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
     in.BuiltinHandled = true;

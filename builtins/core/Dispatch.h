@@ -48,4 +48,8 @@ std::span<const Builtin> MathBuiltins();      // ATN COS SIN TAN EXP LOG SQR
 std::span<const Builtin> SettingsBuiltins();  // SAVEREG GETREG DELREG
 std::span<const Builtin> CipherBuiltins();    // CRIPT UNCRIPT
 
+// Every family, for the dispatcher's index and for the tools that list the keywords.
+using Family = std::span<const Builtin> (*)();
+std::span<const Family> Families();
+
 }  // namespace builtins

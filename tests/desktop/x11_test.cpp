@@ -430,25 +430,40 @@ TEST_F(X11, ShellStartsAProgramThatActiveFindsByItsId) {
     waitpid(child, nullptr, 0);
 }
 
-// Without an X display ACTIVE and KEY leave 0; in a Wayland session the first of them says
-// once why.
-TEST(WithoutX11, ActiveAndKeyLeaveZero) {
+// Where nothing can serve them, ACTIVE and KEY leave 0 and the first of them says once why:
+// no desktop at all, a compositor that cannot be reached, a forced backend that does not
+// exist, a desktop module that is missing.
+TEST(WithoutDesktop, ActiveAndKeyLeaveZeroAndSayWhyOnce) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orsel-nodesktop-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // A copy of the runner without the module beside it.
+    const auto lonely = dir / "orsel-run";
+    std::filesystem::copy_file(ORSEL_RUN, lonely);
+
     struct Case {
         std::vector<std::string> extraEnvironment;
-        int notices;
+        std::string program;
+        std::string notice;
     };
-    for (const Case& c : {Case{{}, 0}, Case{{"WAYLAND_DISPLAY=orsel-test-wayland"}, 1},
-                          Case{{"XDG_SESSION_TYPE=wayland"}, 1}}) {
+    const std::vector<Case> cases = {
+        {{}, ORSEL_RUN, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+        {{"XDG_SESSION_TYPE=wayland"}, ORSEL_RUN, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+        {{"WAYLAND_DISPLAY=orsel-test-wayland", "XDG_RUNTIME_DIR=" + dir.string()},
+         ORSEL_RUN,
+         "the Wayland compositor orsel-test-wayland cannot be reached"},
+        {{"ORSEL_DESKTOP=mir"}, ORSEL_RUN, "ORSEL_DESKTOP=mir names no desktop"},
+        {{"DISPLAY=:0"}, lonely.string(), "the desktop module"},
+    };
+    for (const Case& c : cases) {
         std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
         env.insert(env.end(), c.extraEnvironment.begin(), c.extraEnvironment.end());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string out = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".out")).string();
-        const std::string err = (dir / ("orsel-nox-" + std::to_string(getpid()) + ".err")).string();
-        std::vector<std::string> args = {ORSEL_RUN,      "-e", "=ACTIVE,\"Editor\"", "-e",
+        const std::string out = (dir / "out").string(), err = (dir / "err").string();
+        std::vector<std::string> args = {c.program,      "-e", "=ACTIVE,\"Editor\"", "-e",
                                          "=KEY,\"abc\"", "-e", "=ACTIVE,1"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -470,16 +485,16 @@ TEST(WithoutX11, ActiveAndKeyLeaveZero) {
             std::ifstream in(path);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
-        EXPECT_EQ(slurp(out), "0\n0\n0\n");
+        EXPECT_EQ(slurp(out), "0\n0\n0\n") << c.notice;
         const std::string errors = slurp(err);
         int notices = 0;
-        for (auto p = errors.find("need X11"); p != std::string::npos;
-             p = errors.find("need X11", p + 1))
+        for (auto p = errors.find("Orsel: "); p != std::string::npos;
+             p = errors.find("Orsel: ", p + 1))
             ++notices;
-        EXPECT_EQ(notices, c.notices) << errors;
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
+        EXPECT_EQ(notices, 1) << errors;
+        EXPECT_NE(errors.find(c.notice), std::string::npos) << errors;
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DesktopCase{"=ACTIVE,99999999999", "", "", 0},
                     DesktopCase{"=KEY,\"^a'{'ENTER'}'+'('xy')'\"", "keys", "^a{ENTER}+(xy)", 0},
                     DesktopCase{"=KEY,\"'\"'~\"", "keys", "\"~", 0},
+                    // Braces are a comment even in a text: KEY gets "", which reads as 0.
+                    DesktopCase{"=KEY,\"{ENTER}\"", "keys", "0", 0},
                     DesktopCase{"=КЛАВ,\"мир~\",2", "keys", "мир~", 1}));
 
 TEST(Desktop, FailureLeavesZero) {

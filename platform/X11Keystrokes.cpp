@@ -8,13 +8,12 @@
 // keyboard map for every character; here each such character is bound once and the binding
 // kept until the interpreter ends.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/PosixDesktop.h"
-#include "platform/PosixKeyNotation.h"
-#include "platform/PosixSystem.h"
+#include "platform/X11Desktop.h"
 #include "text/CodePage.h"
 
 // Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
@@ -36,10 +35,12 @@ KeySym KeysymOf(char32_t c) {
     return 0x01000000 | c;
 }
 
+}  // namespace
+
 // Spare key codes (without any keysym in the keyboard map) bound to characters on demand.
-class SpareKeys {
+class X11SpareKeys {
 public:
-    explicit SpareKeys(xdo_t* xdo) : xdo_(xdo) {
+    explicit X11SpareKeys(xdo_t* xdo) : xdo_(xdo) {
         int low = 0, high = 0, perCode = 0;
         XDisplayKeycodes(xdo->xdpy, &low, &high);
         KeySym* map =
@@ -55,7 +56,7 @@ public:
         if (!spare_.empty()) spare_.erase(spare_.begin());
     }
 
-    ~SpareKeys() {
+    ~X11SpareKeys() {
         for (const auto& [sym, code] : bound_) {
             KeySym none = NoSymbol;
             XChangeKeyboardMapping(xdo_->xdpy, code, 1, &none, 1);
@@ -111,10 +112,7 @@ private:
     std::vector<std::pair<KeySym, KeyCode>> bound_;
 };
 
-SpareKeys& Spares(xdo_t* xdo) {
-    static SpareKeys spares(xdo);
-    return spares;
-}
+namespace {
 
 bool OnKeyboard(const xdo_t* xdo, char32_t c) {
     if (c < 0x20) return true;  // control characters: libxdo types them as keys
@@ -139,8 +137,19 @@ void PressBound(xdo_t* xdo, KeyCode code) {
     usleep(kKeyDelay / 2);
 }
 
-bool TypePieces(xdo_t* xdo, const std::vector<Piece>& pieces) {
-    SpareKeys& spares = Spares(xdo);
+}  // namespace
+
+X11Desktop::X11Desktop(xdo_t* xdo) : xdo_(xdo), spares_(std::make_unique<X11SpareKeys>(xdo)) {}
+
+// The spare keys give their bindings back before the connection closes.
+X11Desktop::~X11Desktop() {
+    spares_.reset();
+    xdo_free(xdo_);
+}
+
+namespace {
+
+bool TypePieces(xdo_t* xdo, X11SpareKeys& spares, const std::vector<Piece>& pieces) {
     std::vector<KeySym> needed;
     for (const Piece& piece : pieces)
         if (piece.missing != NoSymbol &&
@@ -159,9 +168,12 @@ bool TypePieces(xdo_t* xdo, const std::vector<Piece>& pieces) {
     return true;
 }
 
+}  // namespace
+
 // Types a text run, in chunks that need no more spare keys than there are.
-bool TypeText(xdo_t* xdo, std::string_view utf8) {
-    const std::size_t capacity = Spares(xdo).Capacity();
+bool X11Desktop::TypeText(std::string_view utf8) {
+    xdo_t* xdo = xdo_;
+    const std::size_t capacity = spares_->Capacity();
     std::vector<Piece> chunk;
     std::vector<KeySym> distinct;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -176,7 +188,7 @@ bool TypeText(xdo_t* xdo, std::string_view utf8) {
         const KeySym sym = KeysymOf(static_cast<char32_t>(c));
         if (std::find(distinct.begin(), distinct.end(), sym) == distinct.end()) {
             if (distinct.size() == capacity) {
-                if (!TypePieces(xdo, chunk)) return false;
+                if (!TypePieces(xdo, *spares_, chunk)) return false;
                 chunk.clear();
                 distinct.clear();
             }
@@ -184,28 +196,40 @@ bool TypeText(xdo_t* xdo, std::string_view utf8) {
         }
         chunk.push_back({{}, sym});
     }
-    return TypePieces(xdo, chunk);
+    return TypePieces(xdo, *spares_, chunk);
 }
 
-}  // namespace
+// Keys go to the focused window. Under XWayland that is an X11 window only while one has the
+// focus; when a native Wayland window has it, X11 sees no focus and the keys would vanish.
+DesktopOutcome X11Desktop::CheckFocus() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(xdo_->xdpy, &focus, &revert);
+    if (focus != None && focus != PointerRoot) return DesktopOutcome::Done();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return DesktopOutcome::Failed(
+            "KEY through X11 reaches X11 windows only, and none has the keyboard focus (a "
+            "native Wayland window may have it). Leave ORSEL_DESKTOP unset so that the "
+            "compositor's own protocols are used.");
+    return focus == None ? DesktopOutcome::Failed() : DesktopOutcome::Done();
+}
 
-// Every keystroke has reached the X server when this returns, waiting or not; when the
-// focused program handles them is up to it.
-bool PosixSystem::SendKeys(std::string_view keys, bool) {
-    const auto actions = ParseKeyNotation(text::Cp1251ToUtf8(keys));
-    if (!actions) return false;
-    xdo_t* xdo = Desktop();
-    if (!xdo) return false;
-    for (const KeyAction& action : *actions) {
+// Every keystroke has reached the X server when this returns; when the focused program
+// handles them is up to it.
+DesktopOutcome X11Desktop::SendKeys(const std::vector<KeyAction>& steps) {
+    if (const DesktopOutcome focus = CheckFocus(); focus.kind != DesktopOutcome::Kind::Done)
+        return focus;
+    for (const KeyAction& action : steps) {
         const bool sent =
             action.kind == KeyAction::Kind::Text
-                ? TypeText(xdo, action.value)
-                : xdo_send_keysequence_window(xdo, CURRENTWINDOW, action.value.c_str(),
+                ? TypeText(action.value)
+                : xdo_send_keysequence_window(xdo_, CURRENTWINDOW, action.value.c_str(),
                                               kKeyDelay) == XDO_SUCCESS;
-        if (!sent) return false;
+        if (!sent) return DesktopOutcome::Failed();
     }
-    XSync(xdo->xdpy, False);
-    return true;
+    XSync(xdo_->xdpy, False);
+    return DesktopOutcome::Done();
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
-// Window activation (ACTIVE) on X11, and the X display it shares with the keystrokes of KEY.
+// Window activation (ACTIVE) on X11, and the X display the keystrokes share.
 //
 // The windows a user sees are the window manager's client list (_NET_CLIENT_LIST); without an
 // EWMH window manager, the managed or mapped windows of the root. Titles and process ids are
 // read, and activation requested, with plain Xlib calls rather than libxdo's window helpers,
 // which fail badly (free or read uninitialised memory) when a window vanishes while they look
 // at it. The window manager is asked to activate the window (_NET_ACTIVE_WINDOW); where it
-// cannot, the window is focused and raised directly.
+// cannot, the window is focused and raised directly. Either way the activation counts only
+// once the window manager reports the window active, or it has the focus: a window manager may
+// refuse (a Wayland compositor running XWayland marks the window urgent instead).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixDesktop.h"
-#include "platform/PosixSystem.h"
-#include "text/CodePage.h"
+#include "platform/X11Desktop.h"
 
 // Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
 #include <X11/Xatom.h>
@@ -35,32 +35,6 @@ constexpr int kFocusPolls = 200;          // two seconds at most
 // Xlib's default error handler does.
 int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
-}
-
-bool IsWaylandSession() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return (wayland && *wayland) || (session && std::strcmp(session, "wayland") == 0);
-}
-
-xdo_t* OpenDesktop() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        if (IsWaylandSession())
-            std::fputs(
-                "Orsel: the window and keystroke built-ins (ACTIVE, KEY) need X11; this Wayland "
-                "session has no X display.\n",
-                stderr);
-        return nullptr;
-    }
-    XSetErrorHandler(IgnoreXError);
-    xdo_t* xdo = xdo_new_with_opened_display(display, nullptr, 1);
-    if (!xdo) {
-        XCloseDisplay(display);
-        return nullptr;
-    }
-    xdo->quiet = 1;
-    return xdo;
 }
 
 Atom AtomNamed(Display* display, const char* name) {
@@ -199,7 +173,8 @@ void SendToRoot(Display* display, Window window, const char* message, long first
 
 // Asks the window manager to activate the window, as a pager does: its desktop first, then the
 // window. Where the window manager cannot do that, the window is focused and raised directly.
-// Then waits a little for the focus to arrive, so that keystrokes sent next reach the window.
+// Then waits for the activation to arrive, so that keystrokes sent next reach the window;
+// false when it does not.
 bool Activate(Display* display, Window window) {
     constexpr long kFromPager = 2;
     const bool managerActivates = ManagerActivates(display);
@@ -226,35 +201,42 @@ bool Activate(Display* display, Window window) {
             int revert = 0;
             XGetInputFocus(display, &current, &revert);
         }
-        if (current == window) break;
+        if (current == window) return true;
         usleep(kFocusPoll);
     }
-    return true;
+    return false;
 }
 
 }  // namespace
 
-xdo_t* Desktop() {
-    static xdo_t* const xdo = OpenDesktop();
-    return xdo;
+std::unique_ptr<X11Desktop> X11Desktop::Open(std::string& whyNot) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        whyNot = std::string("the X display ") + (name ? name : "") + " cannot be opened.";
+        return nullptr;
+    }
+    XSetErrorHandler(IgnoreXError);
+    xdo_t* xdo = xdo_new_with_opened_display(display, nullptr, 1);
+    if (!xdo) {
+        XCloseDisplay(display);
+        whyNot = "libxdo cannot use the X display.";
+        return nullptr;
+    }
+    xdo->quiet = 1;
+    return std::unique_ptr<X11Desktop>(new X11Desktop(xdo));
 }
 
-// The wait flag asks to wait until the interpreter itself has the focus; the interpreter
-// always waits for the activation instead, which is what a following KEY needs.
-bool PosixSystem::ActivateWindowByTitle(std::string_view title, bool) {
-    if (title.empty()) return false;
-    xdo_t* xdo = Desktop();
-    if (!xdo) return false;
-    const auto window = FindByTitle(xdo->xdpy, text::Cp1251ToUtf8(title));
-    return window && Activate(xdo->xdpy, *window);
+DesktopOutcome X11Desktop::ActivateByTitle(std::string_view title) {
+    const auto window = FindByTitle(xdo_->xdpy, title);
+    return window && Activate(xdo_->xdpy, *window) ? DesktopOutcome::Done()
+                                                   : DesktopOutcome::Failed();
 }
 
-bool PosixSystem::ActivateWindowByProcess(std::int64_t pid, bool) {
-    if (pid <= 0) return false;
-    xdo_t* xdo = Desktop();
-    if (!xdo) return false;
-    const auto window = FindByProcess(xdo->xdpy, pid);
-    return window && Activate(xdo->xdpy, *window);
+DesktopOutcome X11Desktop::ActivateByProcess(std::int64_t pid) {
+    const auto window = FindByProcess(xdo_->xdpy, pid);
+    return window && Activate(xdo_->xdpy, *window) ? DesktopOutcome::Done()
+                                                   : DesktopOutcome::Failed();
 }
 
 }  // namespace platform

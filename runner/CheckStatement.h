@@ -1,0 +1,49 @@
+// The checker's reading of one statement: its groups innermost first, as statement evaluation
+// runs them, then the flat statement as a built-in call or an expression.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runner/CheckModel.h"
+
+namespace runner::check {
+
+class StatementChecker {
+public:
+    // `assigned`: the names the script assigns somewhere, which are variables even where they
+    // look like a built-in's keyword.
+    StatementChecker(const KeywordBook& book, const std::set<std::string>& assigned, Report& report)
+        : book_(book), assigned_(assigned), report_(report) {}
+
+    // A statement line, or one argument of a control line (both go through the group loop).
+    void Statement(Glyphs text);
+
+private:
+    void Flat(const Glyphs& text, Group* group);
+    bool KeywordTrouble(const Glyphs& keyword);
+    void BuiltinCall(const builtins::Builtin& builtin, const Glyphs& statement, std::size_t comma,
+                     Group* group);
+    void Entries(const std::vector<Glyphs>& entries, bool& textResult);
+    void Expression(const Glyphs& text);
+    void GroupsIn(const Glyphs& text);
+
+    const KeywordBook& book_;
+    const std::set<std::string>& assigned_;
+    Report& report_;
+    std::vector<Group> groups_;
+};
+
+// Splits a text at its commas the way the argument readers do: a comma written between
+// apostrophes (',') is none. Warns once for a comma inside a string, which splits anyway, and
+// returns false then.
+bool SplitArguments(const Glyphs& text, std::vector<Glyphs>& pieces, Report& report);
+
+// Letters (Latin or Cyrillic), digits and "_", after at most one of "@*-+/" (the keyword
+// prefixes): a word that can be a keyword or a variable name.
+bool IsWordLike(const Glyphs& word);
+
+std::string Upper(const Glyphs& glyphs);
+
+}  // namespace runner::check

@@ -1,0 +1,394 @@
+// The checker's walk over a script: line kinds, the blocks a "." closes, labels and the jumps
+// to them. Statements are read by StatementChecker.
+#include "runner/Checker.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "runner/CheckStatement.h"
+
+namespace runner {
+namespace {
+
+using namespace check;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool Plain(const Glyph& g, char c) {
+    return g.ch == c && !g.literal && g.group < 0;
+}
+
+std::string Line(int number) {
+    return std::to_string(number);
+}
+
+struct OpenBlock {
+    bool loop = false;
+    int line = 0;
+    int column = 0;
+    std::string keyword;  // as written
+    int outer = -1;       // the block it lies in (an index into the blocks opened), -1 for none
+};
+
+// The blocks open at one line: the innermost one and how many there are. Blocks are kept as a
+// tree of every block opened, so that a GO can remember the blocks open at its line cheaply.
+struct Nesting {
+    int innermost = -1;
+    std::size_t depth = 0;
+};
+
+struct Label {
+    int line = 0;
+    std::size_t depth = 0;  // blocks open at the label line
+};
+
+// A GO whose target the checker can name: a literal label, or a variable.
+struct Jump {
+    int line = 0;
+    int column = 0;
+    std::string target;
+    bool literal = false;
+    Nesting open;  // the blocks open at the GO line
+};
+
+struct ModuleByVariable {
+    int line = 0;
+    int column = 0;
+    std::string name;
+};
+
+class ScriptChecker {
+public:
+    explicit ScriptChecker(std::vector<CheckWarning>& out) : out_(out) {}
+
+    // First pass: the variables the script assigns, and the texts those assignments hold.
+    void NoteAssignments(std::string_view text) {
+        std::vector<CheckWarning> unused;
+        Report quiet(unused, 0);
+        const CheckedLine line = Clean(text, quiet);
+        if (line.kind == LineKind::Statement) NoteAssignment(Trimmed(line.glyphs));
+    }
+
+    // Second pass: the checks.
+    void Read(int number, std::string_view text) {
+        Report report(out_, number);
+        CheckedLine line = Clean(text, report);
+        Glyphs g = std::move(line.glyphs);
+        while (!g.empty() && Plain(g.front(), ' ')) g.erase(g.begin());
+        switch (line.kind) {
+            case LineKind::Ignored:
+                return;
+            case LineKind::BlockEnd:
+                EndBlock(report, g.front().column);
+                return;
+            case LineKind::Control:
+                Control(g, report);
+                return;
+            case LineKind::Label:
+                LabelLine(g, report);
+                return;
+            case LineKind::Statement:
+                StatementChecker(book_, names_, report).Statement(std::move(g));
+                return;
+        }
+    }
+
+    void Finish();
+
+private:
+    void EndBlock(Report& report, int column) {
+        if (open_.depth > 0) {
+            open_ = {opened_[static_cast<std::size_t>(open_.innermost)].outer, open_.depth - 1};
+            return;
+        }
+        report.Warn(column,
+                    "this . has no block to close, so it closes the program block and no "
+                    "statement after it runs; remove it");
+    }
+
+    void Control(const Glyphs& g, Report& report);
+    bool ControlKeywordTrouble(const Glyphs& line, const Glyphs& keyword, Report& report);
+    void Jumps(const std::vector<Glyphs>& args, Report& report);
+    void LabelLine(const Glyphs& g, Report& report);
+    void NoteAssignment(const Glyphs& g);
+    void CheckJumpBack(const Jump& jump, const std::string& label);
+    void Warn(int line, int column, std::string message) {
+        out_.push_back({line, column, std::move(message)});
+    }
+
+    KeywordBook book_;
+    std::vector<CheckWarning>& out_;
+    void Open(bool loop, int line, int column, const std::string& keyword) {
+        opened_.push_back({loop, line, column, keyword, open_.innermost});
+        open_ = {static_cast<int>(opened_.size()) - 1, open_.depth + 1};
+    }
+    // The block `levels` steps out from the innermost one of `at`.
+    const OpenBlock& Outward(Nesting at, std::size_t levels) const {
+        int i = at.innermost;
+        for (; levels > 0; --levels) i = opened_[static_cast<std::size_t>(i)].outer;
+        return opened_[static_cast<std::size_t>(i)];
+    }
+
+    std::vector<OpenBlock> opened_;  // every block opened so far
+    Nesting open_;
+    std::map<std::string, Label> labels_;  // the first line that defines each
+    std::vector<Jump> jumps_;
+    std::vector<std::pair<int, int>> loops_;                 // line and column of every DO line
+    std::map<std::string, std::set<std::string>> assigned_;  // name: texts its assignments hold
+    std::set<std::string> names_;                            // the names in assigned_
+    std::vector<ModuleByVariable> modules_;
+    std::set<int> warnedLoops_;
+    bool usesModules_ = false;
+};
+
+// The texts between quotes in a line (a label a computed GO may jump to is one of them).
+std::set<std::string> StringsIn(const Glyphs& g) {
+    std::set<std::string> found;
+    std::size_t open = kNone;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        if (!IsQuote(g[i])) continue;
+        if (open == kNone) {
+            open = i;
+            continue;
+        }
+        found.insert(StoredForm(
+            Glyphs(g.begin() + static_cast<long>(open) + 1, g.begin() + static_cast<long>(i))));
+        open = kNone;
+    }
+    return found;
+}
+
+void ScriptChecker::NoteAssignment(const Glyphs& g) {
+    std::size_t end = 0;
+    while (end < g.size() && !Plain(g[end], '=') && !Plain(g[end], ':') && !Plain(g[end], ';'))
+        ++end;
+    if (end == g.size()) return;
+    const Glyphs name(g.begin(), g.begin() + static_cast<long>(end));
+    if (!IsWordLike(name)) return;
+    names_.insert(StoredForm(name));
+    auto& texts = assigned_[StoredForm(name)];
+    const auto found = StringsIn(g);
+    texts.insert(found.begin(), found.end());
+}
+
+void ScriptChecker::LabelLine(const Glyphs& g, Report& report) {
+    std::size_t from = 0;
+    while (from < g.size() && Plain(g[from], '#')) ++from;
+    std::size_t to = from;
+    while (to < g.size() && !Plain(g[to], ' ')) ++to;
+    if (to == from) {
+        report.Warn(g.front().column,
+                    "a blank right after # leaves the label without a name; write #name");
+        return;
+    }
+    labels_.emplace(
+        StoredForm(Glyphs(g.begin() + static_cast<long>(from), g.begin() + static_cast<long>(to))),
+        Label{report.line(), open_.depth});
+}
+
+bool ScriptChecker::ControlKeywordTrouble(const Glyphs& line, const Glyphs& keyword,
+                                          Report& report) {
+    if (keyword.empty()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (!Plain(keyword[i], ' ')) continue;
+        const Glyphs word = Trimmed(keyword);
+        if (!book_.FindControl(Upper(word))) return false;
+        report.Warn(keyword[i].column,
+                    "no blank may stand between : and the keyword, nor between the keyword and "
+                    "its comma; write :" +
+                        Written(word, {}) + (line.size() > keyword.size() + 1 ? "," : ""));
+        return true;
+    }
+    const std::string w = Written(keyword, {}), upper = Upper(keyword);
+    if (book_.FindBuiltin(upper)) {
+        report.Warn(line.front().column,
+                    w + " is a built-in, not a control statement: write it without the colon");
+        return true;
+    }
+    if (!IsWordLike(keyword)) return false;
+    std::string message = ":" + w + " is no control statement, so the line does nothing";
+    const std::string_view nearest = book_.NearestControl(upper);
+    if (!nearest.empty()) message += "; did you mean :" + std::string(nearest) + "?";
+    report.Warn(keyword.front().column, std::move(message));
+    return true;
+}
+
+void ScriptChecker::Control(const Glyphs& g, Report& report) {
+    std::size_t start = 0;
+    while (start < g.size() && Plain(g[start], ':')) ++start;
+    std::size_t comma = start;
+    while (comma < g.size() && !(g[comma].ch == ',' && g[comma].group < 0)) ++comma;
+    const Glyphs keyword(g.begin() + static_cast<long>(start),
+                         g.begin() + static_cast<long>(comma));
+    const ControlKeyword* control = book_.FindControl(Upper(keyword));
+    if (!control) {
+        ControlKeywordTrouble(g, keyword, report);
+        return;
+    }
+
+    std::vector<Glyphs> args;
+    bool whole = true;
+    if (comma < g.size())
+        whole =
+            SplitArguments(Glyphs(g.begin() + static_cast<long>(comma) + 1, g.end()), args, report);
+    for (std::size_t i = 0; whole && i < args.size(); ++i) {
+        std::size_t open = kNone;
+        for (std::size_t k = 0; k < args[i].size(); ++k) {
+            if (Plain(args[i][k], '(')) open = k;
+            if (Plain(args[i][k], ')')) open = kNone;
+        }
+        if (open == kNone || i + 1 == args.size()) continue;
+        report.Warn(args[i][open].column,
+                    "a control line's arguments are split at every comma before anything is "
+                    "evaluated, so this group is cut at its comma; compute it on a line of its "
+                    "own first (v=(...)) and use the variable here");
+        whole = false;
+    }
+    if (whole)
+        for (const Glyphs& arg : args) StatementChecker(book_, names_, report).Statement(arg);
+
+    const std::string_view english = control->English;
+    const std::string written = ":" + Written(keyword, {});
+    const int column = g.front().column;
+    if (english == "IF") {
+        Open(false, report.line(), column, written);
+    } else if (english == "DO" || english == "DOUNTIL") {
+        const OpenBlock* outer = nullptr;
+        for (int i = open_.innermost; i >= 0 && !outer;
+             i = opened_[static_cast<std::size_t>(i)].outer)
+            if (opened_[static_cast<std::size_t>(i)].loop)
+                outer = &opened_[static_cast<std::size_t>(i)];
+        if (outer)
+            report.Warn(column, written + " inside the loop of line " + Line(outer->line) +
+                                    " repeats only on the outer loop's first pass (later, its "
+                                    "line acts on the outer loop); make the inner loop with a "
+                                    "label and a :GO (t=(IF,(condition),\"label\",0) then :GO,t)");
+        loops_.push_back({report.line(), column});
+        Open(true, report.line(), column, written);
+    } else if (english == "ELSE") {
+        if (open_.depth == 0 || Outward(open_, 0).loop)
+            report.Warn(column, written +
+                                    " flips only an IF block, and none is the innermost "
+                                    "here: it does nothing");
+    } else if (english == "GO" && whole && !args.empty()) {
+        Jumps(args, report);
+        jumps_.back().column = column;
+    } else if (english == "MODUL") {
+        usesModules_ = true;
+        if (whole && !args.empty() && IsWordLike(Trimmed(args[0])))
+            modules_.push_back({report.line(), column, Written(Trimmed(args[0]), {})});
+    }
+}
+
+void ScriptChecker::Jumps(const std::vector<Glyphs>& args, Report& report) {
+    const Glyphs t = Trimmed(args[0]);
+    Jump jump{report.line(), 0, {}, false, open_};
+    const bool quoted = t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back()) &&
+                        std::count_if(t.begin(), t.end(), IsQuote) == 2 &&
+                        std::none_of(t.begin(), t.end(),
+                                     [](const Glyph& x) { return Plain(x, '(') || Plain(x, ')'); });
+    if (quoted) {
+        jump.literal = true;
+        jump.target = StoredForm(Glyphs(t.begin() + 1, t.end() - 1));
+    } else if (IsWordLike(t)) {
+        jump.target = StoredForm(t);
+    }
+    jumps_.push_back(std::move(jump));
+}
+
+void ScriptChecker::CheckJumpBack(const Jump& jump, const std::string& label) {
+    const auto found = labels_.find(label);
+    if (found == labels_.end() || found->second.line >= jump.line) return;
+    const int from = found->second.line;
+    for (const auto& [line, column] : loops_) {
+        if (line <= from || line >= jump.line || !warnedLoops_.insert(line).second) continue;
+        Warn(line, column,
+             "the :GO of line " + Line(jump.line) +
+                 " jumps back over this loop, and the replayed DO line then acts on the "
+                 "enclosing block instead of its own loop; make this loop with a label and a "
+                 ":GO too, or make the outer loop the :DO");
+    }
+    // The lines from the label to the GO run again on every jump: when they open more blocks
+    // than they close, each jump leaves those open.
+    if (jump.open.depth > found->second.depth) {
+        const OpenBlock& block = Outward(jump.open, jump.open.depth - found->second.depth - 1);
+        Warn(jump.line, jump.column,
+             "this :GO jumps back out of the " + block.keyword + " block of line " +
+                 Line(block.line) +
+                 " before its \".\", so every jump leaves that block open (after 100 no block "
+                 "opens); close the block first and jump with a computed label: "
+                 "t=(IF,(condition),\"" +
+                 label + "\",0) then :GO,t");
+    }
+}
+
+void ScriptChecker::Finish() {
+    for (Nesting at = open_; at.depth > 0; at = {Outward(at, 0).outer, at.depth - 1}) {
+        const OpenBlock& block = Outward(at, 0);
+        Warn(block.line, block.column,
+             block.keyword +
+                 " opens a block that no \".\" closes; add a \".\" line where it should end (as "
+                 "it stands, the end of the file closes it)");
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, label] : labels_) names.push_back(name);
+
+    for (const Jump& jump : jumps_) {
+        if (jump.target.empty()) continue;
+        const auto assigned = assigned_.find(jump.target);
+        if (jump.literal && labels_.count(jump.target)) {
+            CheckJumpBack(jump, jump.target);
+        } else if (!jump.literal && assigned != assigned_.end()) {
+            for (const std::string& text : assigned->second) CheckJumpBack(jump, text);
+        } else if (usesModules_) {
+            continue;  // a module may define the label or set the variable
+        } else if (jump.literal) {
+            std::string message = "no line defines the label #" + jump.target +
+                                  ", so this :GO waits for it and every line after it is "
+                                  "skipped";
+            std::string nearest;
+            int best = jump.target.size() <= 4 ? 2 : 3;
+            for (const std::string& name : names) {
+                const int d = EditDistance(jump.target, name);
+                if (d < best) {
+                    best = d;
+                    nearest = name;
+                }
+            }
+            if (!nearest.empty()) message += "; did you mean \"" + nearest + "\"?";
+            Warn(jump.line, jump.column, std::move(message));
+        } else if (labels_.count(jump.target)) {
+            Warn(jump.line, jump.column,
+                 ":GO," + jump.target + " jumps to the label named by the variable " + jump.target +
+                     ", which is never assigned (so it does nothing); write :GO,\"" + jump.target +
+                     "\"");
+        } else {
+            Warn(jump.line, jump.column,
+                 "the variable " + jump.target + " is never assigned, so :GO," + jump.target +
+                     " does nothing; write the label in quotes (:GO,\"name\") or assign it first");
+        }
+    }
+    for (const ModuleByVariable& m : modules_) {
+        if (assigned_.count(m.name)) continue;
+        Warn(m.line, m.column,
+             ":MODUL," + m.name + " reads the module named by the variable " + m.name +
+                 ", which is never assigned (so nothing runs); write :MODUL,\"" + m.name + "\"");
+    }
+    std::stable_sort(out_.begin(), out_.end(), [](const CheckWarning& a, const CheckWarning& b) {
+        return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+    });
+}
+
+}  // namespace
+
+std::vector<CheckWarning> CheckScript(std::span<const std::string> lines) {
+    std::vector<CheckWarning> warnings;
+    ScriptChecker checker(warnings);
+    for (const std::string& line : lines) checker.NoteAssignments(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) checker.Read(static_cast<int>(i) + 1, lines[i]);
+    checker.Finish();
+    return warnings;
+}
+
+}  // namespace runner

@@ -1,0 +1,184 @@
+// ACTIVE and KEY on headless KWin (KDE Plasma), started here with the layouts us and ru,
+// against Qt windows that report the keys they receive. KWin offers its window list and fake
+// input only to programs a desktop file grants them: this test program has one, orsel-run
+// has none.
+#include <gtest/gtest.h>
+
+#include "Compositors.h"
+#include "Harness.h"
+#include "platform/KdeLayouts.h"
+
+namespace {
+
+using namespace compositor_testing;
+
+HeadlessKwin kwin;
+
+std::string ThisProgram() {
+    return fs::read_symlink("/proc/self/exe").string();
+}
+
+class KwinServer : public testing::Environment {
+public:
+    void SetUp() override {
+        kwin.Start("us,ru", {ThisProgram()});
+        if (kwin.problem.empty()) UseEnvironment(kwin.ClientEnvironment());
+    }
+    void TearDown() override { kwin.Stop(); }
+};
+
+class Kwin : public testing::Test {
+protected:
+    void SetUp() override {
+        // Only a missing package skips; a compositor that does not start is a failure.
+        if (!kwin.missing.empty()) GTEST_SKIP() << kwin.missing;
+        if (!kwin.problem.empty()) FAIL() << kwin.problem;
+    }
+
+    std::unique_ptr<Recorder> Window(const std::string& title) {
+        auto r = std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, kwin.ClientEnvironment());
+        EXPECT_TRUE(r->Ready()) << title;
+        return r;
+    }
+
+    void Focus(Recorder& r) {
+        ASSERT_TRUE(r.Ready());
+        ASSERT_EQ(o.Eval("=ACTIVE," + std::to_string(r.Pid())), "1");
+        ASSERT_TRUE(r.WaitForFocus());
+    }
+
+    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
+        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
+        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
+        return r.PressesUntil("F12");
+    }
+
+    testing_support::Orsel o;
+};
+
+// Cyrillic is typed on the ru layout, switched to for it and back afterwards.
+TEST_F(Kwin, KeyTypesTextIncludingCyrillicOnTheUsersLayouts) {
+    auto r = Window("Orsel keys");
+    Focus(*r);
+    EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё №\""), "1");
+    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+    EXPECT_EQ(Typed(r->PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё №");
+
+    const std::string pangram = "Съешь же ещё этих мягких французских булок, да выпей же чаю";
+    EXPECT_EQ(Typed(Send(*r, pangram)), pangram);
+    const auto layouts = platform::KdeLayouts::Connect();
+    ASSERT_TRUE(layouts);
+    EXPECT_EQ(layouts->Active(), 0u);  // the user's layout again
+    EXPECT_EQ(Typed(Send(*r, "abc")), "abc");
+}
+
+struct ComboCase {
+    std::string keys;
+    std::vector<std::string> combos;
+};
+
+TEST_F(Kwin, KeyPressesCombinationsAndNamedKeys) {
+    auto r = Window("Orsel combinations");
+    Focus(*r);
+    const std::vector<ComboCase> cases = {
+        {"^a", {"ctrl+a"}},
+        {"%b", {"alt+b"}},
+        {"+c", {"shift+C"}},
+        {"^+d", {"ctrl+shift+D"}},
+        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
+        {"a~b", {"a", "Return", "b"}},
+        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
+        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
+         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
+        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
+        {"{F1}{F5}^{F5}", {"F1", "F5", "ctrl+F5"}},
+        {"^(ac)", {"ctrl+a", "ctrl+c"}},
+        {"+ж", {"shift+Cyrillic_ZHE"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Combos(Send(*r, c.keys)), c.combos) << c.keys;
+    EXPECT_EQ(Typed(Send(*r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+}
+
+// A character that neither us nor ru holds: nothing is typed, and the notice says why.
+TEST_F(Kwin, ACharacterNoLayoutHoldsTypesNothing) {
+    auto r = Window("Orsel missing");
+    Focus(*r);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(o.Eval("=KEY,\"aєb\""), "0");
+    const std::string notice = testing::internal::GetCapturedStderr();
+    EXPECT_NE(notice.find("KEY cannot type \"є\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("English (US), Russian"), std::string::npos) << notice;
+    EXPECT_EQ(Typed(Send(*r, "z")), "z");
+}
+
+TEST_F(Kwin, ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst) {
+    auto draft = Window("Записи - черновик");
+    auto draft2 = Window("Записи - черновик 2");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
+    EXPECT_TRUE(draft->WaitForFocus());
+    auto notes = Window("Записи");
+    auto other = Window("Другое окно");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
+    EXPECT_TRUE(notes->WaitForFocus());
+    EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
+    EXPECT_TRUE(other->WaitForFocus());
+
+    EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
+    EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(Kwin, ActiveFindsTheWindowOfAProcess) {
+    auto first = Window("Первое");
+    auto second = Window("Второе");
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first->Pid())), "1");
+    EXPECT_TRUE(first->WaitForFocus());
+    EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second->Pid()) + "\",1"), "1");
+    EXPECT_TRUE(second->WaitForFocus());
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");
+}
+
+TEST_F(Kwin, TheOrselWindowRunsTypedLines) {
+    LineReader output;
+    Process window({ORSEL_WINDOW_PROBE}, kwin.ClientEnvironment(), false, output.WriteEnd());
+    output.CloseWriteEnd();
+    const auto ready = output.Next(20s);
+    ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("no answer");
+    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel\"") == "1"; }));
+    // Line by line, as a user types: the window takes no input while a line runs.
+    EXPECT_TRUE(o.host.SendKeys("=2{+}3~", false));
+    EXPECT_EQ(output.Next(), "5");
+    EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251("=\"Привет, мир\"~"), false));
+    EXPECT_EQ(output.Next(), "Привет, мир");
+}
+
+// orsel-run has no desktop file here: KWin hides its protocols from it, and the first call
+// says once what to install.
+TEST_F(Kwin, WithoutTheGrantActiveAndKeyGiveZeroAndSayWhy) {
+    auto r = Window("Orsel grant");
+    Folder folder;
+    const fs::path err = folder.Path() / "err";
+    LineReader out;
+    Process run({ORSEL_RUN, "-e", "=ACTIVE,\"Orsel grant\"", "-e", "=KEY,\"abc\"", "-e",
+                 "=ACTIVE," + std::to_string(r->Pid())},
+                kwin.ClientEnvironment(), false, out.WriteEnd(), err.string());
+    out.CloseWriteEnd();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out.Next(), "0");
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string errors = Slurp(err);
+    EXPECT_NE(errors.find("ACTIVE and KEY need KDE Plasma's permission"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,"
+                          "org_kde_plasma_window_management"),
+              std::string::npos);
+    EXPECT_EQ(errors.find("Orsel: "), errors.rfind("Orsel: ")) << errors;  // said once
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new KwinServer);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,243 @@
+// ACTIVE and KEY on headless sway (wlroots), started here, against Qt windows that report the
+// keys they receive: native Wayland ones, and X11 ones on sway's XWayland when the test runs
+// in a private mount and network namespace (in-private-namespace.sh), where XWayland's display
+// cannot meet another test's.
+#include <gtest/gtest.h>
+
+#include "Compositors.h"
+#include "Harness.h"
+#include "platform/WaylandDesktop.h"
+
+namespace {
+
+using namespace compositor_testing;
+
+HeadlessSway sway;
+
+class SwayServer : public testing::Environment {
+public:
+    void SetUp() override {
+        sway.Start(std::getenv("ORSEL_PRIVATE_NAMESPACE") != nullptr);
+        if (sway.problem.empty()) UseEnvironment(sway.ClientEnvironment());
+    }
+    void TearDown() override { sway.Stop(); }
+};
+
+class Sway : public testing::Test {
+protected:
+    void SetUp() override {
+        // Only a missing package skips; a compositor that does not start is a failure.
+        if (!sway.missing.empty()) GTEST_SKIP() << sway.missing;
+        if (!sway.problem.empty()) FAIL() << sway.problem;
+    }
+
+    std::unique_ptr<Recorder> Window(const std::string& title) {
+        auto r = std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, sway.ClientEnvironment());
+        EXPECT_TRUE(r->Ready()) << title;
+        EXPECT_TRUE(r->WaitForFocus()) << title;  // sway focuses a new window
+        return r;
+    }
+
+    // Activates the window through ACTIVE and waits until it has the keyboard.
+    void Focus(Recorder& r) {
+        ASSERT_TRUE(r.Ready());
+        ASSERT_EQ(o.Eval("=ACTIVE," + std::to_string(r.Pid())), "1");
+        ASSERT_TRUE(r.WaitForFocus());
+    }
+
+    // Sends keys in the notation and collects what the window got, up to a final F12.
+    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
+        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
+        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
+        return r.PressesUntil("F12");
+    }
+
+    testing_support::Orsel o;
+};
+
+TEST_F(Sway, KeyTypesTextIncludingCyrillic) {
+    auto r = Window("Orsel keys");
+    Focus(*r);
+    EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё №\""), "1");
+    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+    EXPECT_EQ(Typed(r->PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё №");
+
+    const std::string pangram = "Съешь же ещё этих мягких французских булок, да выпей же чаю";
+    EXPECT_EQ(Typed(Send(*r, pangram)), pangram);
+}
+
+struct ComboCase {
+    std::string keys;
+    std::vector<std::string> combos;
+};
+
+// The combinations as a Wayland client sees them: the modifiers held for the key, the key's
+// own keysym (the capital where Shift makes one).
+TEST_F(Sway, KeyPressesCombinationsAndNamedKeys) {
+    auto r = Window("Orsel combinations");
+    Focus(*r);
+    const std::vector<ComboCase> cases = {
+        {"^a", {"ctrl+a"}},
+        {"%b", {"alt+b"}},
+        {"+c", {"shift+C"}},
+        {"^+d", {"ctrl+shift+D"}},
+        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
+        {"a~b", {"a", "Return", "b"}},
+        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
+        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
+         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
+        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
+        {"{F1}{F5}^{F5}%{F10}", {"F1", "F5", "ctrl+F5", "alt+F10"}},
+        {"^(ac)", {"ctrl+a", "ctrl+c"}},
+        {"+ж", {"shift+Cyrillic_ZHE"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Combos(Send(*r, c.keys)), c.combos) << c.keys;
+    EXPECT_EQ(Typed(Send(*r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+}
+
+// More distinct characters than one keymap has keys for (no text of the language holds that
+// many: its code page has fewer), so the backend itself is asked.
+TEST_F(Sway, TextWithMoreDistinctCharactersThanAKeymapHolds) {
+    auto r = Window("Orsel many keys");
+    Focus(*r);
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {  // CJK ideographs: one key each
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    text += "abc";
+    std::string whyNot;
+    const auto backend = platform::WaylandDesktop::Open(whyNot);
+    ASSERT_TRUE(backend) << whyNot;
+    using Kind = platform::KeyAction::Kind;
+    EXPECT_EQ(backend->SendKeys({{Kind::Text, text}, {Kind::Keys, "F12"}}).kind,
+              platform::DesktopOutcome::Kind::Done);
+    EXPECT_EQ(Typed(r->PressesUntil("F12")), text);
+}
+
+TEST_F(Sway, MalformedKeysSendNothing) {
+    auto r = Window("Orsel malformed");
+    Focus(*r);
+    EXPECT_EQ(o.Eval("=KEY,\"ab'{'NOPE'}'\""), "0");
+    EXPECT_EQ(o.Eval("=KEY,\"ab+\""), "0");
+    EXPECT_EQ(o.Eval("=KEY,\"z\""), "1");
+    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+    EXPECT_EQ(Typed(r->PressesUntil("F12")), "z");
+}
+
+TEST_F(Sway, ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst) {
+    // Two windows whose titles begin with the text; the older one is taken.
+    auto draft = Window("Записи - черновик");
+    auto draft2 = Window("Записи - черновик 2");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
+    EXPECT_TRUE(draft->WaitForFocus());
+    auto notes = Window("Записи");
+    auto other = Window("Другое окно");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
+    EXPECT_TRUE(notes->WaitForFocus());
+    EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
+    EXPECT_TRUE(other->WaitForFocus());
+
+    EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");  // only the beginning of a title counts
+    EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");    // titles are compared exactly
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
+    EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(Sway, ActiveFindsTheWindowOfAProcess) {
+    auto first = Window("Первое");
+    auto second = Window("Второе");
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first->Pid())), "1");
+    EXPECT_TRUE(first->WaitForFocus());
+    EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second->Pid()) + "\",1"), "1");
+    EXPECT_TRUE(second->WaitForFocus());
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // no window of its own
+}
+
+// The Orsel window itself, native on Wayland, takes typed lines from the virtual keyboard and
+// runs them.
+TEST_F(Sway, TheOrselWindowRunsTypedLines) {
+    LineReader output;
+    Process window({ORSEL_WINDOW_PROBE}, sway.ClientEnvironment(), false, output.WriteEnd());
+    output.CloseWriteEnd();
+    const auto ready = output.Next(20s);
+    ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("no answer");
+    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel\"") == "1"; }));
+    // Line by line, as a user types: the window takes no input while a line runs.
+    EXPECT_TRUE(o.host.SendKeys("=2{+}3~", false));
+    EXPECT_EQ(output.Next(), "5");
+    EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251("=\"Привет, мир\"~"), false));
+    EXPECT_EQ(output.Next(), "Привет, мир");
+}
+
+// X11 programs on sway's XWayland, reached through the compositor's protocols all the same.
+class SwayXWayland : public Sway {
+protected:
+    void SetUp() override {
+        Sway::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        if (sway.x11Display.empty())
+            GTEST_SKIP() << "XWayland needs a private mount and network namespace "
+                            "(unshare -mn), which this machine does not give";
+    }
+
+    // XWayland admits its own user only: the X11 clients run as nobody.
+    NobodysPrograms programs{
+        {ORSEL_QT_KEY_RECORDER, ORSEL_RUN}, ORSEL_DESKTOP_MODULE, ORSEL_DESKTOP_MODULE_DIR};
+    std::unique_ptr<Recorder> X11Window(const std::string& title) {
+        auto r =
+            std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, sway.X11Environment(), true);
+        EXPECT_TRUE(r->Ready()) << title;
+        EXPECT_TRUE(r->WaitForFocus()) << title;
+        return r;
+    }
+};
+
+TEST_F(SwayXWayland, X11WindowsAreActivatedAndTypedInto) {
+    auto x11 = X11Window("Окно X11");
+    auto native = Window("Native");
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Окно X11\""), "1");
+    EXPECT_TRUE(x11->WaitForFocus());
+    EXPECT_EQ(Typed(Send(*x11, "Hello, Привет №")), "Hello, Привет №");
+    EXPECT_EQ(Combos(Send(*x11, "^a+b{LEFT}")),
+              (std::vector<std::string>{"ctrl+a", "shift+B", "Left"}));
+    EXPECT_EQ(o.Eval("=ACTIVE,\"Native\""), "1");
+    EXPECT_TRUE(native->WaitForFocus());
+    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(x11->Pid())), "1");
+    EXPECT_TRUE(x11->WaitForFocus());
+}
+
+// Forced onto X11 under XWayland, ACTIVE and KEY give 1 only for what they achieved: sway
+// refuses X11 activation requests (it marks the window urgent), and keys sent through X11
+// cannot reach the native window that has the focus.
+TEST_F(SwayXWayland, TheX11BackendClaimsNothingItDidNotDo) {
+    auto x11 = X11Window("Окно X11");
+    auto native = Window("Native");
+    ASSERT_TRUE(native->Focused());
+    auto env = sway.X11Environment();
+    env["ORSEL_DESKTOP"] = "x11";
+    env["WAYLAND_DISPLAY"] = sway.socket.string();
+    Folder folder;
+    GiveToNobody(folder.Path());
+    const fs::path err = folder.Path() / "err";
+    LineReader out;
+    Process run(
+        AsNobody({programs.Path(ORSEL_RUN), "-e", "=ACTIVE,\"Окно X11\"", "-e", "=KEY,\"abc\""}),
+        env, true, out.WriteEnd(), err.string());
+    out.CloseWriteEnd();
+    EXPECT_EQ(out.Next(), "0");
+    EXPECT_EQ(out.Next(), "0");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_NE(Slurp(err).find("KEY through X11 reaches X11 windows only"), std::string::npos)
+        << Slurp(err);
+    EXPECT_TRUE(native->Focused());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new SwayServer);
+    return RUN_ALL_TESTS();
+}
