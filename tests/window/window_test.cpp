@@ -47,6 +47,7 @@ private slots:
     void outputLimit();
     void selectAndCopy();
     void notices();
+    void desktopNotice();
     void consoleState_data();
     void consoleState();
     void dialogLanguage_data();
@@ -400,6 +401,23 @@ void WindowTest::notices() {
     QVERIFY(at < output.size() - 1);
     QCOMPARE(w_->Exits()->LineKind(at), console::OutputView::Kind::Notice);
     QCOMPARE(output.size(), 2 + 50000 + 1);
+}
+
+// The desktop's one-time notice (KEY without any desktop) comes into the output box before
+// the result of the line that needed the desktop.
+void WindowTest::desktopNotice() {
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    w_->Type("=KEY,\"a\"");
+    w_->Type("=KEY,\"b\"");
+    if (!display.isEmpty()) qputenv("DISPLAY", display);
+    if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
+    const QStringList output = w_->Output();
+    QCOMPARE(output.size(), 3);  // the notice once
+    QVERIFY2(output[0].startsWith("ACTIVE and KEY cannot work"), qPrintable(output[0]));
+    QCOMPARE(w_->Exits()->LineKind(0), console::OutputView::Kind::Notice);
+    QCOMPARE(output.mid(1), (QStringList{"0", "0"}));
 }
 
 // The title and the input box's placeholder say what a typed line will do next.
