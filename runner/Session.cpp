@@ -27,7 +27,12 @@ ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
                             const std::string& displayName) {
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) return ScriptOutcome::Unreadable;
-    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, *bytes));
+    return RunScriptText(in, *bytes, path, displayName);
+}
+
+ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
+                            const std::string& displayName) {
+    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, bytes));
 
     in.ScriptPath.assign(path);
     in.CaughtUp = false;

@@ -28,6 +28,11 @@ enum class ScriptOutcome { Completed, Unreadable, Stopped, Busy };
 // unreadable file runs nothing. A stop request abandons the replay and closes the data file.
 ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path, const std::string& displayName);
 
+// RunScriptFile for a script already read (standard input): `bytes` are its content, `path`
+// the file modules are looked for beside (empty: none).
+ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
+                            const std::string& displayName);
+
 // Gives every untyped row with a value the type its value shows (the lists do this before
 // they show the table).
 void FillMissingTypes(Interpreter& in);
