@@ -103,7 +103,12 @@ bool TerminalFrontEnd::StopRequested() {
 
 std::optional<std::string> TerminalFrontEnd::AskTerminal(const std::string& prompt) {
     FlushOutput();
-    if (editor_) return editor_->ReadLine(prompt, false);
+    if (editor_) {
+        auto answer = editor_->ReadLine(prompt, false);
+        // After Ctrl+D the cursor is still on the prompt: the default answer goes below it.
+        if (!answer && !Interrupted()) ToStandardError("\n");
+        return answer;
+    }
     ToStandardError(prompt);
     std::string answer;
     if (!std::getline(std::cin, answer)) return std::nullopt;

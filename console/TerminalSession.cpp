@@ -55,7 +55,11 @@ void RunTypedSession(state::Interpreter& in, TerminalFrontEnd& host) {
     for (;;) {
         const auto line = readLine();
         if (!line) {
-            if (!TerminalFrontEnd::Interrupted()) break;  // Ctrl+D
+            if (!TerminalFrontEnd::Interrupted()) {  // Ctrl+D: the shell's prompt on a line of its
+                                                     // own
+                std::fputs("\n", stderr);
+                break;
+            }
             // Ctrl+C while typing: the line is dropped and a fresh prompt shown.
             TerminalFrontEnd::ForgetInterrupt();
             std::fputs("\n", stderr);
