@@ -206,18 +206,32 @@ TEST_F(TerminalRunner, ShowsEachErrorOnce) {
 // Ctrl+C stops the line that runs, as Esc does in the window: the loop it was running, its data
 // file and all it opened end with it, and the session goes on with lines that run as in a fresh
 // one. Ctrl+C while typing drops the line.
-TEST_F(TerminalRunner, CtrlCStopsTheRunningLineAndTheSessionGoesOn) {
-    // A module whose loop replays for as long as module lines come: a long-running typed line.
-    std::string module = "SAVE,\"data.txt\"\nWRITE,\"first\"\n:DO,1\n=\"tick\"\n.\n";
-    for (int i = 0; i < 3000000; ++i) module += "x\n";
-    Write("long.osl", module);
+class TerminalStop : public TerminalRunner {
+protected:
+    // Runs a module whose loop replays for as long as module lines come (a long-running typed
+    // line) and stops it with Ctrl+C once it has printed a while.
+    void RunAndStop(Terminal& t) {
+        std::string module = "SAVE,\"data.txt\"\nWRITE,\"first\"\n:DO,1\n=\"tick\"\n.\n";
+        for (int i = 0; i < 3000000; ++i) module += "x\n";
+        Write("long.osl", module);
+        ASSERT_TRUE(t.WaitFor("> "));
+        t.Type(":MODUL,\"long\"\r");
+        ASSERT_TRUE(t.WaitFor("tick\r\ntick\r\n")) << t.Shown().substr(0, 2000);
+        t.Type(std::string(1, kCtrlC));
+        ASSERT_TRUE(t.WaitFor("! Выполнение прервано\r\n"))
+            << t.Shown().substr(t.Shown().size() - 500);
+        ASSERT_TRUE(t.WaitFor("> "));
+    }
+    // What the terminal showed from the first prompt after the stop.
+    static std::string AfterStop(const Terminal& t) {
+        const auto stopped = t.Shown().find("Выполнение прервано");
+        return t.Shown().substr(t.Shown().find("> ", stopped));
+    }
+};
+
+TEST_F(TerminalStop, CtrlCStopsTheRunningLineAndTheSessionGoesOn) {
     Terminal t(folder_);
-    ASSERT_TRUE(t.WaitFor("> "));
-    t.Type(":MODUL,\"long\"\r");
-    ASSERT_TRUE(t.WaitFor("tick\r\ntick\r\n")) << t.Shown().substr(0, 2000);
-    t.Type(std::string(1, kCtrlC));
-    ASSERT_TRUE(t.WaitFor("! Выполнение прервано\r\n")) << t.Shown().substr(t.Shown().size() - 500);
-    ASSERT_TRUE(t.WaitFor("> "));
+    RunAndStop(t);
     std::ifstream data(folder_ / "data.txt");
     std::string first;
     std::getline(data, first);
@@ -235,12 +249,30 @@ TEST_F(TerminalRunner, CtrlCStopsTheRunningLineAndTheSessionGoesOn) {
     ASSERT_TRUE(t.WaitFor("> "));
     t.Type(std::string(1, kCtrlD));
     EXPECT_EQ(t.Status(), 0) << t.Shown().substr(t.Shown().size() - 500);
-    const auto stopped = t.Shown().find("Выполнение прервано");
-    const std::string after = t.Shown().substr(t.Shown().find("> ", stopped));
+    const std::string after = AfterStop(t);
     EXPECT_NE(after.find("\r\n5\r\n"), std::string::npos) << after;
     EXPECT_EQ(after.find("tick"), std::string::npos) << after;
     EXPECT_EQ(after.find("\r\n99"), std::string::npos) << after;
     EXPECT_EQ(after.find("Выполнение прервано"), std::string::npos) << after;
+}
+
+// As with Esc and File in the window: after Ctrl+C a small script runs, and a script with a
+// loop of its own runs into its loop, not the stopped one (a module's loop, as a typed one,
+// ends its first pass and waits for the next typed lines).
+TEST_F(TerminalStop, ScriptsAfterCtrlCRunTheirOwnLoops) {
+    Write("small.osl", "=\"small\"\n");
+    Write("loop.osl", "j=0\n:DO,j<3\nj+ \n=\"j\"+j\n.\n");
+    Terminal t(folder_);
+    RunAndStop(t);
+    t.Type(":MODUL,\"small\"\r");
+    EXPECT_TRUE(t.WaitFor("\r\nsmall\r\n")) << AfterStop(t);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(":MODUL,\"loop\"\r");
+    EXPECT_TRUE(t.WaitFor("\r\nj1\r\n")) << AfterStop(t);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << AfterStop(t);
+    EXPECT_EQ(AfterStop(t).find("tick"), std::string::npos) << AfterStop(t);
 }
 
 // A message box asks again until it gets a button of its own; Enter and the end of input take
