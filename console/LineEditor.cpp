@@ -69,7 +69,9 @@ LineEditor::LineEditor(std::function<bool()> interrupted, std::string historyFil
     el_set(el_, EL_PROMPT, &LineEditor::Prompt);
     el_set(el_, EL_GETCFN, &LineEditor::ReadCharacter);
     el_set(el_, EL_HIST, ::history, history_);
-    el_source(el_, nullptr);  // the user's ~/.editrc
+    // Ctrl+R searches back through the lines typed before, as in a shell.
+    el_set(el_, EL_BIND, "^R", "em-inc-search-prev", nullptr);
+    el_source(el_, nullptr);  // the user's ~/.editrc (or $EDITRC), which may bind otherwise
 }
 
 LineEditor::~LineEditor() {

@@ -153,8 +153,9 @@ std::optional<std::string> TerminalFrontEnd::InputBox(std::string_view prompt,
     if (!interactive_) return std::string(defaultAnswer);
     const auto answer = AskTerminal("[" + ShownTitle(title) + "] " + text::Cp1251ToUtf8(prompt) +
                                     " [" + text::Cp1251ToUtf8(defaultAnswer) + "] > ");
-    if (!answer || Interrupted()) return std::string();
-    return answer->empty() ? std::string(defaultAnswer) : text::Utf8ToCp1251(*answer);
+    if (Interrupted()) return std::string();  // Cancel
+    if (!answer || answer->empty()) return std::string(defaultAnswer);
+    return text::Utf8ToCp1251(*answer);
 }
 
 }  // namespace console

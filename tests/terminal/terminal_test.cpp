@@ -164,6 +164,11 @@ TEST_F(TerminalRunner, EditsLinesAndKeepsTheirHistory) {
         t.Type(std::string(kUp) + kUp + "\r");  // =2+3 again
         EXPECT_TRUE(t.WaitFor("5\r\n")) << t.Shown();
         ASSERT_TRUE(t.WaitFor("> "));
+        t.Type(
+            "\x12"
+            "7*\r");  // Ctrl+R: searched back, =7*6
+        EXPECT_TRUE(t.WaitFor("42\r\n")) << t.Shown();
+        ASSERT_TRUE(t.WaitFor("> "));
         t.Type(std::string(1, kCtrlD));
         EXPECT_EQ(t.Status(), 0);
     }
@@ -177,7 +182,7 @@ TEST_F(TerminalRunner, EditsLinesAndKeepsTheirHistory) {
     Terminal again(folder_);
     ASSERT_TRUE(again.WaitFor("> "));
     again.Type(std::string(kUp) + kUp + "\r");  // the second newest line of the last session
-    EXPECT_TRUE(again.WaitFor("42\r\n")) << again.Shown();
+    EXPECT_TRUE(again.WaitFor("\r\n5\r\n")) << again.Shown();
     ASSERT_TRUE(again.WaitFor("> "));
     again.Type(std::string(1, kCtrlD));
     EXPECT_EQ(again.Status(), 0);
@@ -303,6 +308,11 @@ TEST_F(TerminalRunner, DialogsTakeTheBoxsOwnButtons) {
     ASSERT_TRUE(t.WaitFor("[Form] Name? [Bob] > ")) << t.Shown();
     t.Type("\r");
     EXPECT_TRUE(t.WaitFor("\r\nBob\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=IN,\"Name?\",\"Form\",\"Ann\"\r");
+    ASSERT_TRUE(t.WaitFor("[Form] Name? [Ann] > ")) << t.Shown();
+    t.Type(std::string(1, kCtrlD));  // the end of input: the default answer too
+    EXPECT_TRUE(t.WaitFor("\r\nAnn\r\n")) << t.Shown();
     ASSERT_TRUE(t.WaitFor("> "));
     t.Type(std::string(1, kCtrlD));
     EXPECT_EQ(t.Status(), 0);
