@@ -41,3 +41,8 @@ if(TARGET orsel_window)
   set_tests_properties(window.user PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
 endif()
+
+# scripts/run.sh: the first build shows its progress, a later start is quiet.
+add_test(NAME scripts.run
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run-sh-test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(scripts.run PROPERTIES TIMEOUT 60)
