@@ -4,21 +4,16 @@
 //   settings.ini  the scripts' settings: one INI group per application, "section\key" inside
 //   orsel.ini     the interpreter's configuration: [cipher] key = the cipher's default key
 //
-// Both are opened per call, so that what another process wrote is seen at once. QSettings
-// writes through a temporary file renamed over the old one; the file is created (or tightened)
-// to 0600 before each write, which the rename keeps, and folders created here get 0700.
-#include <fcntl.h>
+// Both are read and changed through PosixSettingsFile.h (a copy in memory checked against the
+// file at each call, a lock file, a new file renamed over the old one) in the INI text of
+// PosixIniFormat.h. Names and values go in as UTF-8.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <cerrno>
 #include <cstdlib>
 
+#include "platform/PosixSettingsFile.h"
 #include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
@@ -27,7 +22,8 @@ namespace {
 
 // The cipher key a fresh configuration starts with; written to orsel.ini on first use.
 constexpr std::string_view kFactoryCipherKey = "zuv";
-const QString kCipherKeySetting = QStringLiteral("cipher/key");
+constexpr std::string_view kCipherSection = "cipher";
+constexpr std::string_view kCipherKey = "key";
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -44,46 +40,15 @@ std::string ConfigFolder() {
     return home.empty() ? std::string() : home + "/.config/orsel";
 }
 
-// Creates the missing folders of an absolute path, each private to the user.
-bool MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes sure the file exists and only its owner can read it, before data goes in.
-bool MakePrivateFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool tightened = fchmod(fd, 0600) == 0;
-    return close(fd) == 0 && tightened;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
 
-QString ToQt(std::string_view cp1251) {
-    return QString::fromStdString(text::Cp1251ToUtf8(cp1251));
-}
-
-std::string FromQt(const QVariant& value) {
-    // A hand-written value with unquoted commas reads as a list; give it back as written.
-    const QString textValue = value.typeId() == QMetaType::QStringList
-                                  ? value.toStringList().join(QStringLiteral(", "))
-                                  : value.toString();
-    return text::Utf8ToCp1251(textValue.toStdString());
-}
-
-// One name as one INI path component. QSettings takes "/" and "\" as group separators, so
-// they (and "%", to keep the mapping one-to-one) are written as %XX; QSettings escapes the
-// rest for the file itself.
-QString NamePart(std::string_view name) {
+// One name as one INI path component, UTF-8. The INI path takes "/" and "\" as separators,
+// so they (and "%", to keep the mapping one-to-one) are written as %XX first; the INI format
+// escapes the rest for the file itself.
+std::string NamePart(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     for (char c : name) {
@@ -95,15 +60,12 @@ QString NamePart(std::string_view name) {
             escaped += c;
         }
     }
-    return ToQt(escaped);
+    return text::Cp1251ToUtf8(escaped);
 }
 
-QString SettingPath(std::string_view app, std::string_view section) {
-    return NamePart(app) + u'/' + NamePart(section);
-}
-
-QString SettingPath(std::string_view app, std::string_view section, std::string_view key) {
-    return SettingPath(app, section) + u'/' + NamePart(key);
+// A setting of an application: the application is the INI section, "section/key" the key.
+std::string KeyPath(std::string_view section, std::string_view key) {
+    return NamePart(section) + "/" + NamePart(key);
 }
 
 std::string ScriptSettingsFile() {
@@ -114,26 +76,6 @@ std::string ScriptSettingsFile() {
 std::string ConfigurationFile() {
     const std::string folder = ConfigFolder();
     return folder.empty() ? folder : folder + "/orsel.ini";
-}
-
-// Opens a file for a change, creating its folder and the file itself privately first.
-bool PrepareForWriting(const std::string& file) {
-    return !file.empty() && MakeFolders(file.substr(0, file.rfind('/'))) && MakePrivateFile(file);
-}
-
-QSettings Open(const std::string& file) {
-    return QSettings(QString::fromStdString(file), QSettings::IniFormat);
-}
-
-// Applies `edit` to the file and writes it back. Only a file that cannot be opened is a
-// failure: lines QSettings cannot parse (a hand-edited file) are skipped on reading and
-// dropped by the next write.
-template <typename Edit>
-bool Change(const std::string& file, Edit edit) {
-    QSettings store = Open(file);
-    edit(store);
-    store.sync();
-    return store.status() != QSettings::AccessError;
 }
 
 }  // namespace
@@ -148,9 +90,10 @@ bool PosixSystem::SaveSetting(std::string_view app, std::string_view section, st
                               std::string_view value) {
     if (app.empty() || section.empty() || key.empty()) return false;
     const std::string file = ScriptSettingsFile();
-    if (!PrepareForWriting(file)) return false;
-    return Change(file, [&](QSettings& store) {
-        store.setValue(SettingPath(app, section, key), ToQt(value));
+    if (file.empty()) return false;
+    return ChangeSettingsFile(file, [&](ini::Document& settings) {
+        settings.SetValue(NamePart(app), KeyPath(section, key), text::Cp1251ToUtf8(value));
+        return true;
     });
 }
 
@@ -160,12 +103,12 @@ std::optional<std::string> PosixSystem::GetSetting(std::string_view app, std::st
     if (app.empty() || section.empty() || key.empty()) return std::nullopt;
     const std::string file = ScriptSettingsFile();
     if (file.empty()) return std::nullopt;
-    if (!Exists(file)) return std::string(defaultValue);
-    const QSettings store = Open(file);
-    if (store.status() == QSettings::AccessError) return std::nullopt;
-    const QVariant value = store.value(SettingPath(app, section, key));
-    if (!value.isValid()) return std::string(defaultValue);
-    return FromQt(value);
+    std::optional<std::string> stored;
+    const bool read = ReadSettingsFile(file, [&](const ini::Document& settings) {
+        stored = settings.Value(NamePart(app), KeyPath(section, key));
+    });
+    if (!read) return std::nullopt;
+    return stored ? text::Utf8ToCp1251(*stored) : std::string(defaultValue);
 }
 
 // An empty key removes the section with all its keys. Removing what is not there succeeds.
@@ -175,9 +118,9 @@ bool PosixSystem::DeleteSetting(std::string_view app, std::string_view section,
     const std::string file = ScriptSettingsFile();
     if (file.empty()) return false;
     if (!Exists(file)) return true;
-    if (!MakePrivateFile(file)) return false;
-    return Change(file, [&](QSettings& store) {
-        store.remove(key.empty() ? SettingPath(app, section) : SettingPath(app, section, key));
+    return ChangeSettingsFile(file, [&](ini::Document& settings) {
+        return settings.Remove(NamePart(app),
+                               key.empty() ? NamePart(section) : KeyPath(section, key));
     });
 }
 
@@ -186,15 +129,19 @@ bool PosixSystem::DeleteSetting(std::string_view app, std::string_view section,
 // used all the same.
 std::string PosixSystem::CipherDefaultKey() {
     const std::string file = ConfigurationFile();
-    if (!file.empty() && Exists(file)) {
-        const QVariant value = Open(file).value(kCipherKeySetting);
-        if (value.isValid()) return FromQt(value);
-    }
-    if (PrepareForWriting(file))
-        Change(file, [](QSettings& store) {
-            store.setValue(kCipherKeySetting, ToQt(kFactoryCipherKey));
-        });
-    return std::string(kFactoryCipherKey);
+    if (file.empty()) return std::string(kFactoryCipherKey);
+    std::optional<std::string> stored;
+    const auto readKey = [&](const ini::Document& settings) {
+        stored = settings.Value(kCipherSection, kCipherKey);
+    };
+    if (ReadSettingsFile(file, readKey) && stored) return text::Utf8ToCp1251(*stored);
+    ChangeSettingsFile(file, [&](ini::Document& settings) {
+        readKey(settings);  // another process may have written it meanwhile
+        if (stored) return false;
+        settings.SetValue(kCipherSection, kCipherKey, kFactoryCipherKey);
+        return true;
+    });
+    return text::Utf8ToCp1251(stored.value_or(std::string(kFactoryCipherKey)));
 }
 
 }  // namespace platform

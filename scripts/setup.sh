@@ -30,5 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+# ORSEL_CMAKE_ARGS: further CMake options, such as -DORSEL_WERROR=ON in CI.
+# shellcheck disable=SC2086
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${ORSEL_CMAKE_ARGS:-}
 cmake --build build -j"$(nproc)"

@@ -101,9 +101,11 @@ struct Utf8Literal {
     }
 };
 
+// Length and Make are constexpr, not consteval: clang 14 rejects a consteval call in a static
+// member's initializer. `value` is constexpr, so they still run at compile time only.
 template <Utf8Literal S>
 struct Cp1251Literal {
-    static consteval std::size_t Length() {
+    static constexpr std::size_t Length() {
         std::string_view v(S.bytes, sizeof(S.bytes) - 1);
         std::size_t n = 0;
         for (std::size_t i = 0; i < v.size();) {
@@ -112,7 +114,7 @@ struct Cp1251Literal {
         }
         return n;
     }
-    static consteval std::array<char, Length() + 1> Make() {
+    static constexpr std::array<char, Length() + 1> Make() {
         std::array<char, Length() + 1> out{};
         std::string_view v(S.bytes, sizeof(S.bytes) - 1);
         std::size_t n = 0;

@@ -1,0 +1,5 @@
+REM 100,000 printed lines.
+FOR I = 0 TO 99999
+PRINT I
+NEXT I
+SYSTEM

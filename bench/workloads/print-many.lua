@@ -1,0 +1,6 @@
+-- 100,000 printed lines.
+local i = 0
+while i < 100000 do
+    print(i)
+    i = i + 1
+end
