@@ -105,8 +105,8 @@ std::optional<std::string> TerminalFrontEnd::AskTerminal(const std::string& prom
     FlushOutput();
     if (editor_) {
         auto answer = editor_->ReadLine(prompt, false);
-        // After Ctrl+D the cursor is still on the prompt: the default answer goes below it.
-        if (!answer && !Interrupted()) ToStandardError("\n");
+        // After Ctrl+D or Ctrl+C the cursor is still on the prompt: what follows goes below it.
+        if (!answer) ToStandardError("\n");
         return answer;
     }
     ToStandardError(prompt);
