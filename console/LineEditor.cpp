@@ -56,6 +56,7 @@ std::string LineEditor::HistoryFile() {
 LineEditor::LineEditor(std::function<bool()> interrupted, std::string historyFile)
     : interrupted_(std::move(interrupted)), historyFile_(std::move(historyFile)) {
     UseUtf8CharacterType();
+    if (termios mode{}; ::tcgetattr(STDIN_FILENO, &mode) == 0) before_ = mode;
     el_ = el_init("orsel-run", stdin, stderr, stderr);
     history_ = ::history_init();
     HistEvent event;
@@ -77,6 +78,7 @@ LineEditor::LineEditor(std::function<bool()> interrupted, std::string historyFil
 LineEditor::~LineEditor() {
     ::history_end(history_);
     el_end(el_);
+    if (before_) ::tcsetattr(STDIN_FILENO, TCSANOW, &*before_);
 }
 
 char* LineEditor::Prompt(editline* el) {
@@ -90,6 +92,9 @@ char* LineEditor::Prompt(editline* el) {
 int LineEditor::ReadCharacter(editline* el, wchar_t* out) {
     LineEditor* self = nullptr;
     el_get(el, EL_CLIENTDATA, &self);
+    if (!self->editing_) {
+        if (termios mode{}; ::tcgetattr(STDIN_FILENO, &mode) == 0) self->editing_ = mode;
+    }
     std::mbstate_t state{};
     for (;;) {
         char byte = 0;
@@ -115,6 +120,11 @@ std::optional<std::string> LineEditor::ReadLine(const std::string& prompt, bool 
     prompt_ = prompt;
     int count = 0;
     const char* line = el_gets(el_, &count);
+    // libedit puts the terminal back into line mode when it returns; there, keys typed ahead
+    // while the line runs would be echoed by the terminal and a Ctrl+D among them would reach
+    // the next prompt as a NUL. So the terminal stays in the editing mode (Ctrl+C still stops
+    // the line) until the end.
+    if (editing_) ::tcsetattr(STDIN_FILENO, TCSANOW, &*editing_);
     if (!line || count <= 0) return std::nullopt;
     std::string read(line, static_cast<std::size_t>(count));
     while (!read.empty() && (read.back() == '\n' || read.back() == '\r')) read.pop_back();

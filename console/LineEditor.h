@@ -3,6 +3,8 @@
 // one session to the next in the history file.
 #pragma once
 
+#include <termios.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ private:
     static char* Prompt(editline* el);
     static int ReadCharacter(editline* el, wchar_t* out);
 
+    // The terminal's mode while editing (taken at the first character read), kept while a line
+    // runs, and the mode it had before, put back at the end.
+    std::optional<termios> editing_;
+    std::optional<termios> before_;
     std::function<bool()> interrupted_;
     std::string historyFile_;
     std::string prompt_;

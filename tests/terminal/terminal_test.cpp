@@ -151,6 +151,21 @@ TEST_F(TerminalRunner, SaysHowToEndAndEndsOnCtrlD) {
     EXPECT_EQ(t.Status(), 0) << t.Shown();
 }
 
+// Keys typed while a line runs wait for the next prompt: a Ctrl+D typed ahead ends the session
+// once the line is done (it is not lost to the terminal's line mode between two prompts).
+TEST_F(TerminalRunner, CtrlDTypedAheadEndsAfterTheRunningLine) {
+    std::string module = "=\"started\"\n";
+    for (int i = 0; i < 1000000; ++i) module += "y=1\n";
+    Write("slow.osl", module + "=\"done\"\n");
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(":MODUL,\"slow\"\r");
+    ASSERT_TRUE(t.WaitFor("started\r\n")) << t.Shown();
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_TRUE(t.WaitFor("done\r\n")) << t.Shown();
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+}
+
 // Lines are edited as in a shell and the lines typed before come back with Up, in this session
 // and the next one (the history file).
 TEST_F(TerminalRunner, EditsLinesAndKeepsTheirHistory) {
