@@ -21,10 +21,9 @@
 namespace console {
 namespace {
 
+// One line of an 80-column terminal.
 constexpr const char* kBanner =
-    "Orsel " ORSEL_VERSION
-    ": type a line of the language and press Enter. Ctrl+C stops a "
-    "line that runs, Ctrl+D ends; orsel-run --help or man orsel-run tell more.\n";
+    "Orsel " ORSEL_VERSION ": Ctrl+D ends, Ctrl+C stops a running line. Help: orsel-run --help\n";
 constexpr const char* kPrompt = "> ";
 
 }  // namespace

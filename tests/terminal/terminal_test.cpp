@@ -142,7 +142,9 @@ TEST_F(TerminalRunner, SaysHowToEndAndEndsOnCtrlD) {
     Terminal t(folder_);
     ASSERT_TRUE(t.WaitFor("Ctrl+D ends")) << t.Shown();
     EXPECT_EQ(t.Count("Ctrl+D ends"), 1u);
-    EXPECT_TRUE(t.WaitFor("--help"));
+    EXPECT_TRUE(t.WaitFor("--help\r\n"));
+    const std::string banner = t.Shown().substr(0, t.Shown().find("\r\n"));
+    EXPECT_LT(banner.size(), 80u) << banner;  // one line of a common terminal
     EXPECT_TRUE(t.WaitFor("> "));
     t.Type("=2+3\r");
     EXPECT_TRUE(t.WaitFor("5\r\n")) << t.Shown();
