@@ -105,11 +105,14 @@ bool IsIgnoredLine(std::string_view line) {
 void RunLine(Interpreter& in) {
     std::string line = WithoutTabs(in.CurrentLine);
     if (IsIgnored(line)) return;
+    in.FailedPosition = 0;
 
+    in.ActiveLine = in.ProgramCounter;
     if (in.ProgramCounter == in.LineCount) {
         line = CleanLine(std::move(line));
         in.ProgramLines.push_back(line);
         in.LineOrigins.push_back(in.CurrentOrigin);
+        in.WrittenLines.push_back(in.CurrentLine);
         in.ActiveOrigin = in.CurrentOrigin;
         in.CaughtUp = true;
         ++in.ProgramCounter;

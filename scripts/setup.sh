@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6test6
+  qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libedit-dev
   libxdo-dev libx11-dev libxtst-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols libxkbcommon-dev libdbus-1-dev
   nlohmann-json3-dev qt6-wayland

@@ -357,6 +357,10 @@ void Scan::LoadVariable(bool applyOverride) {
     }
 }
 
+std::string SyntaxErrorMessage(int position) {
+    return std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(position);
+}
+
 const std::string& EvalExpression(Interpreter& in, std::string_view expression) {
     StartEvaluation(in);
     // Statements arrive trimmed and followed by one blank already; others are made so.
@@ -380,8 +384,9 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
         if (s.error || s.ended || twoEquals) break;
     }
     if (s.error) {
-        in.ResultText =
-            std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
+        in.ResultText = SyntaxErrorMessage(s.ErrorPos);
+        in.FailedStatement.assign(text);
+        in.FailedPosition = s.ErrorPos;
         return in.ResultText;
     }
     s.Reduce();
