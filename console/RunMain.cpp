@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -138,9 +139,16 @@ int main(int argc, char** argv) {
     // Every file is checked before anything runs: an unreadable one runs nothing at all.
     for (const auto& step : options.steps) {
         if (step.isLine) continue;
+        errno = 0;
         if (!system.ReadWholeFile(FromCommandLine(step.text))) {
-            std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno)
-                      << "\n";
+            const int why = errno;
+            std::error_code ignored;
+            const auto kind = std::filesystem::status(step.text, ignored).type();
+            const bool irregular = kind != std::filesystem::file_type::regular &&
+                                   kind != std::filesystem::file_type::not_found &&
+                                   kind != std::filesystem::file_type::none;
+            std::cerr << "orsel-run: cannot read '" << step.text
+                      << "': " << (irregular ? "not a regular file" : std::strerror(why)) << "\n";
             return 1;
         }
     }

@@ -65,16 +65,17 @@ mkfifo fifo fifo.osl
 cat > row.osl <<'EOF'
 =OPEN,"fifo"
 =LEN,(@OPEN,"fifo")
+=LEN,(UNCRIPT,"fifo")
 =SAVE,"fifo"
 =@SAVE,"fifo","x"
 :MODUL,"fifo"
 ="still running"
 EOF
-row fifos $'0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running'
+row fifos $'0\n0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running'
 # As the script itself, a FIFO is refused before anything runs.
 rm -f row.osl
 mkfifo row.osl
-row fifo-as-script "" 1 "cannot read 'row.osl'"
+row fifo-as-script "" 1 "cannot read 'row.osl': not a regular file"
 rm -f row.osl
 
 # --- 1 MB lines: in the script, as a data line, as too many operators -----------------------
