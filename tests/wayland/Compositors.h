@@ -306,12 +306,16 @@ public:
     }
     // The environment of an X11 client run as nobody on XWayland.
     std::map<std::string, std::string> X11Environment() const {
-        return {{"PATH", "/usr/bin:/bin"},
-                {"HOME", nobodyRuntime.string()},
-                {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
-                {"DISPLAY", x11Display},
-                {"QT_QPA_PLATFORM", "xcb"},
-                {"LANG", "C.UTF-8"}};
+        std::map<std::string, std::string> env = {{"PATH", "/usr/bin:/bin"},
+                                                  {"HOME", nobodyRuntime.string()},
+                                                  {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
+                                                  {"DISPLAY", x11Display},
+                                                  {"QT_QPA_PLATFORM", "xcb"},
+                                                  {"LANG", "C.UTF-8"}};
+        // A sanitizer build's clients keep the run's options (the leak suppressions above all).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env[name] = value;
+        return env;
     }
 
     void Stop() { sway_.reset(); }
