@@ -40,5 +40,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
   "${sudo_cmd[@]}" locale-gen
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+# ORSEL_CMAKE_ARGS: further CMake options, such as -DORSEL_WERROR=ON in CI.
+# shellcheck disable=SC2086
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${ORSEL_CMAKE_ARGS:-}
 cmake --build build -j"$(nproc)"

@@ -1,7 +1,9 @@
 # The Debian package as a user meets it: made with cpack from this build, unpacked with dpkg -x,
 # and each installed piece checked from there (check-installed.sh). Label "package".
 # The checks expect the whole package, window included.
-if(NOT TARGET orsel)
+# A sanitizer build is no package: its programs name their sources, generated ones in the build
+# folder included, for the sanitizers' reports.
+if(NOT TARGET orsel OR ORSEL_SANITIZE)
   return()
 endif()
 

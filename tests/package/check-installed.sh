@@ -24,8 +24,7 @@ check_run() {
     "Привет, Orsel! МИР 4 the name is long 10 ten "
   local build
   build=$(cd "$out/.." && pwd)
-  if [ -z "${ORSEL_SANITIZED:-}" ] &&
-    grep -l -F "$build/" "$usr/bin/orsel-run" "$usr/bin/orsel" 2>/dev/null; then
+  if grep -l -F "$build/" "$usr/bin/orsel-run" "$usr/bin/orsel" 2>/dev/null; then
     fail "an installed program names the build folder $build"
   fi
   local depends

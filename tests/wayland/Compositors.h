@@ -305,16 +305,17 @@ public:
                 {"QT_QPA_PLATFORM", "wayland"}};
     }
     // The environment of an X11 client run as nobody on XWayland.
+    // The sanitizers' options pass through, so that a sanitizer build reads its suppressions.
     std::map<std::string, std::string> X11Environment() const {
-        std::map<std::string, std::string> env = {{"PATH", "/usr/bin:/bin"},
-                                                  {"HOME", nobodyRuntime.string()},
-                                                  {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
-                                                  {"DISPLAY", x11Display},
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"LANG", "C.UTF-8"}};
-        // A sanitizer build's clients keep the run's options (the leak suppressions above all).
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        std::map<std::string, std::string> env{{"PATH", "/usr/bin:/bin"},
+                                               {"HOME", nobodyRuntime.string()},
+                                               {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
+                                               {"DISPLAY", x11Display},
+                                               {"QT_QPA_PLATFORM", "xcb"},
+                                               {"LANG", "C.UTF-8"}};
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) env[name] = value;
+        }
         return env;
     }
 
