@@ -14,6 +14,7 @@ add_library(orsel_window STATIC
 set_target_properties(orsel_window PROPERTIES AUTOMOC ON)
 target_link_libraries(orsel_window PUBLIC orsel_posix Qt6::Widgets)
 
-add_executable(orsel ${CMAKE_SOURCE_DIR}/console/WindowMain.cpp)
+add_executable(orsel ${CMAKE_SOURCE_DIR}/console/WindowMain.cpp
+                     ${CMAKE_SOURCE_DIR}/console/WindowDestroyWatch.cpp)
 target_compile_definitions(orsel PRIVATE ORSEL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(orsel PRIVATE orsel_window)

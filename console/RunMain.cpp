@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -104,6 +105,24 @@ std::string FromCommandLine(const std::string& s) {
     return text::FromUtf8OrCp1251(s);
 }
 
+// One line of standard input: CR LF, LF and a lone CR each end it. The LF of a CR LF is
+// dropped when it arrives, so that a line ended by CR runs without waiting for more input. A
+// line longer than the text limit comes in pieces of that length.
+bool ReadInputLine(std::string& line, bool& afterCr) {
+    line.clear();
+    std::streambuf& input = *std::cin.rdbuf();
+    while (line.size() < state::kTextLimit) {
+        const int c = input.sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        const bool droppedLf = afterCr && c == '\n';
+        afterCr = c == '\r';
+        if (droppedLf) continue;
+        if (c == '\n' || c == '\r') return true;
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,15 +189,17 @@ int main(int argc, char** argv) {
         } else if (options.steps.empty()) {
             std::string line;
             int number = 0;
-            while (!host.StopRequested() && std::getline(std::cin, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
+            bool afterCr = false;
+            while (!host.StopRequested() && ReadInputLine(line, afterCr)) {
                 runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line),
                                      {"-", ++number});
             }
         }
         if (console::TerminalFrontEnd::Interrupted()) {
             host.FlushOutput();
-            return 130;  // leaving the scope closes the data file
+            // 128 + the signal, as a shell reports it; leaving the scope closes the data file
+            // and puts back what the run changed in the desktop.
+            return 128 + console::TerminalFrontEnd::StopSignal();
         }
         if (options.vars && !host.StopRequested()) {
             runner::FillMissingTypes(in);

@@ -17,10 +17,11 @@
 namespace console {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// The signal that asked the run to stop; 0 while none did.
+volatile std::sig_atomic_t stopSignal = 0;
 
-void OnInterrupt(int) {
-    interrupted = 1;
+void OnStopSignal(int signal) {
+    if (stopSignal == 0) stopSignal = signal;
 }
 
 std::string ShownTitle(std::string_view title) {
@@ -48,18 +49,27 @@ TerminalFrontEnd::TerminalFrontEnd()
 
 void TerminalFrontEnd::CatchInterrupt() {
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked read of standard input returns
-    sigaction(SIGINT, &action, nullptr);
+    // Ctrl+C, kill or timeout, a closed terminal: each stops the run the same way, so that the
+    // output is flushed and the data file closed before the program ends.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // Past a file size limit a write fails (and WRITE gives 0) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int TerminalFrontEnd::StopSignal() {
+    return stopSignal;
 }
 
 bool TerminalFrontEnd::Interrupted() {
-    return interrupted != 0;
+    return stopSignal != 0;
 }
 
-void TerminalFrontEnd::ForgetInterrupt() {
-    interrupted = 0;
+bool TerminalFrontEnd::ForgetInterrupt() {
+    if (stopSignal == SIGINT) stopSignal = 0;
+    return stopSignal == 0;
 }
 
 void TerminalFrontEnd::Print(std::string_view line) {
@@ -98,7 +108,7 @@ void TerminalFrontEnd::FlushOutput() {
 }
 
 bool TerminalFrontEnd::StopRequested() {
-    return Interrupted() || output_.Broken();
+    return stopSignal != 0 || output_.Broken();
 }
 
 std::optional<std::string> TerminalFrontEnd::AskTerminal(const std::string& prompt) {

@@ -1,6 +1,6 @@
 // The front end of the headless runner: output to standard output in UTF-8, error reports to
-// standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C as
-// the stop request. Output that cannot be written stops the run too.
+// standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C,
+// SIGTERM and SIGHUP as the stop request. Output that cannot be written stops the run too.
 #pragma once
 
 #include <deque>
@@ -42,12 +42,16 @@ public:
     void FlushOutput();
     StandardOutput::State OutputState() const { return output_.state(); }
 
-    // Installs the Ctrl+C handler that StopRequested reports.
+    // Installs the handler of Ctrl+C (SIGINT), SIGTERM and SIGHUP that StopRequested reports,
+    // and ignores SIGXFSZ, so that a write past the file size limit merely fails.
     static void CatchInterrupt();
-    // Whether Ctrl+C was pressed (and not forgotten since).
+    // Whether one of those signals came (and was not forgotten since).
     static bool Interrupted();
-    // Forgets a Ctrl+C that has been dealt with: the interactive session goes on.
-    static void ForgetInterrupt();
+    // The signal that asked for the stop; 0 when none did.
+    static int StopSignal();
+    // Forgets a Ctrl+C that has been dealt with, so that an interactive session goes on.
+    // SIGTERM and SIGHUP are kept: false when such a signal still asks the session to end.
+    static bool ForgetInterrupt();
 
 private:
     // Says once that standard output cannot be written, when it cannot.

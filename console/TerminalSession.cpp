@@ -60,15 +60,15 @@ void RunTypedSession(state::Interpreter& in, TerminalFrontEnd& host) {
                 break;
             }
             // Ctrl+C while typing: the line is dropped and a fresh prompt shown.
-            TerminalFrontEnd::ForgetInterrupt();
             std::fputs("\n", stderr);
+            if (!TerminalFrontEnd::ForgetInterrupt()) break;
             continue;
         }
         runner::RunTypedLine(in, runner::DecodeSource(in.Encoding, *line), {"-", ++number});
         if (host.OutputState() != StandardOutput::State::Writing) break;
         if (TerminalFrontEnd::Interrupted()) {
             runner::AbandonRun(in);
-            TerminalFrontEnd::ForgetInterrupt();
+            if (!TerminalFrontEnd::ForgetInterrupt()) break;
         }
         host.FlushOutput();
     }

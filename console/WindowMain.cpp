@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/WindowDestroyWatch.h"
 #include "console/WindowHelp.h"  // kUsage, generated from docs/man/orsel.1.md
 #include "console/WindowLanguage.h"
 #include "console/WindowSession.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
                   << kTerminalRunner << "\n";
         return 1;
     }
+    // Past a file size limit a write fails (and WRITE gives 0) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     starting = true;
     qtHandler = qInstallMessageHandler(DuringStart);
     QApplication app(argc, argv);
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
     }
 
     console::WindowSession session;
+    const console::WindowDestroyWatch destroyWatch(session.Window());
     session.Window().ShowCentered();
     if (!args.isEmpty()) {
         // Once the window is on the screen, so that the run can be watched and stopped.

@@ -126,9 +126,9 @@ public:
         const auto a = Inside(from), b = Inside(to);
         return a && b && PosixSystem::CopyFile(*a, *b);
     }
-    bool DeleteFiles(std::string_view pattern) override {
+    bool DeleteFiles(std::string_view pattern, const platform::DataFile* open) override {
         const auto p = Inside(pattern);
-        return p && PosixSystem::DeleteFiles(*p);
+        return p && PosixSystem::DeleteFiles(*p, open);
     }
     std::optional<int> GetAttributes(std::string_view path) override {
         const auto p = Inside(path);

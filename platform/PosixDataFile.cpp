@@ -1,5 +1,6 @@
 // The data file of OPEN, APPEND and SAVE on a POSIX file descriptor. Reading goes through a
-// buffer of its own; every line written goes to the system at once, whole or not at all.
+// buffer of its own and takes CR LF, LF and a lone CR each as one line end; every line written
+// goes to the system at once, whole or not at all.
 #include "platform/PosixDataFile.h"
 
 #include <fcntl.h>
@@ -28,8 +29,16 @@ int OpenFlags(DataFileMode mode) {
 }  // namespace
 
 std::unique_ptr<DataFile> PosixDataFile::Open(const std::string& nativePath, DataFileMode mode) {
-    const int fd = ::open(nativePath.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    // Opening never waits: a FIFO would wait for its other end.
+    const int fd = ::open(nativePath.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
+    struct stat st {};
+    // Only a regular file has an end to read up to (a device, a FIFO may never end).
+    if (::fstat(fd, &st) != 0 || (mode == DataFileMode::Reading && !S_ISREG(st.st_mode)) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::unique_ptr<DataFile>(new PosixDataFile(fd, mode));
 }
 
@@ -52,19 +61,29 @@ bool PosixDataFile::Fill() {
 
 std::optional<std::string> PosixDataFile::ReadLine() {
     if (fd_ < 0 || mode_ != DataFileMode::Reading) return std::nullopt;
-    std::size_t scanned = start_;
+    std::size_t scanned = 0;  // how much after start_ holds no line end
+    bool more = true;         // whether the file may hold more than the buffer
     for (;;) {
-        const std::size_t lf = buffer_.find('\n', scanned);
-        if (lf != std::string::npos) {
-            std::size_t end = lf;
-            if (end > start_ && buffer_[end - 1] == '\r') --end;
+        const std::size_t end = buffer_.find_first_of("\r\n", start_ + scanned);
+        // A CR last in the buffer may be the first half of a CR LF: look further first.
+        const bool undecided =
+            end != std::string::npos && buffer_[end] == '\r' && end + 1 == buffer_.size() && more;
+        if (end != std::string::npos && !undecided) {
             std::string line = buffer_.substr(start_, end - start_);
-            start_ = lf + 1;
+            start_ = end + 1;
+            if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n')
+                ++start_;
             return line;
         }
-        scanned = buffer_.size() - start_;  // offsets move when Fill drops what was read
-        if (!Fill()) break;
-        scanned += start_;
+        const std::size_t pending = (end != std::string::npos ? end : buffer_.size()) - start_;
+        if (pending >= kTextLimit) {
+            std::string piece = buffer_.substr(start_, kTextLimit);
+            start_ += kTextLimit;
+            return piece;
+        }
+        if (!more) break;
+        scanned = pending;  // offsets move when Fill drops what was read
+        more = Fill();
     }
     if (start_ == buffer_.size()) return std::nullopt;
     std::string line = buffer_.substr(start_);
@@ -107,6 +126,12 @@ std::optional<std::int64_t> PosixDataFile::Length() {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
     return static_cast<std::int64_t>(st.st_size);
+}
+
+bool PosixDataFile::Is(const struct stat& st) const {
+    struct stat own {};
+    return fd_ >= 0 && ::fstat(fd_, &own) == 0 && own.st_dev == st.st_dev &&
+           own.st_ino == st.st_ino;
 }
 
 bool PosixDataFile::Close() {

@@ -1,6 +1,8 @@
 // The data file of the line-by-line file built-ins on Linux.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,9 @@ public:
     bool WriteLine(std::string_view line) override;
     std::optional<std::int64_t> Length() override;
     bool Close() override;
+
+    // Whether the file is open and is the file st describes.
+    bool Is(const struct stat& st) const;
 
 private:
     PosixDataFile(int fd, DataFileMode mode) : fd_(fd), mode_(mode) {}

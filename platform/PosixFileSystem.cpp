@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/PosixClock.h"
+#include "platform/PosixDataFile.h"
 #include "platform/PosixSystem.h"
 #include "text/CodePage.h"
 
@@ -144,8 +145,28 @@ bool CopyContents(int from, int to) {
     }
 }
 
-// Copies a regular file to `to`, creating it with the source's permissions. `exclusive`
-// refuses an existing destination; otherwise it is overwritten unless it is read-only.
+// Moves `from` to `to` unless `to` exists; false (and nothing moved) when it does.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // A file system without the no-replace flag: check first (not proof against a race).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The folder of a native path: "." when it names none.
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Copies a regular file to `to` with the source's permissions. `exclusive` refuses an
+// existing destination (and keeps the date of the last change, as a move does); otherwise it
+// is replaced unless it is read-only. The copy is made in a temporary file beside `to` and
+// moved into place once complete, so that a copy that fails part-way (a full disk) leaves no
+// partial destination and an existing one as it was.
 bool CopyRegularFile(const std::string& from, const std::string& to, bool exclusive) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -155,29 +176,33 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool exclus
         return false;
     }
     struct stat target {};
-    if (!exclusive && ::stat(to.c_str(), &target) == 0) {
+    if (::stat(to.c_str(), &target) == 0) {
         // Copying a file onto itself would empty it; a read-only destination stays as it is
         // (also for a user whom the system would let write it).
-        if ((target.st_dev == source.st_dev && target.st_ino == source.st_ino) ||
+        if (exclusive || (target.st_dev == source.st_dev && target.st_ino == source.st_ino) ||
             !(target.st_mode & S_IWUSR)) {
             ::close(in);
             return false;
         }
     }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-    const int out = ::open(to.c_str(), flags, source.st_mode & 07777);
+    std::string temporary = FolderOf(to) + "/.orsel-copy-XXXXXX";
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         ::close(in);
         return false;
     }
-    const bool copied = CopyContents(in, out);
+    bool copied = ::fchmod(out, source.st_mode & 07777) == 0 && CopyContents(in, out);
     if (exclusive && copied) {
-        // A move keeps the date of the last change.
         const struct timespec times[2] = {source.st_atim, source.st_mtim};
         ::futimens(out, times);
     }
     ::close(in);
-    return ::close(out) == 0 && copied;
+    copied = ::close(out) == 0 && copied;
+    if (copied)
+        copied = exclusive ? RenameNoReplace(temporary, to)
+                           : ::rename(temporary.c_str(), to.c_str()) == 0;
+    if (!copied) ::unlink(temporary.c_str());
+    return copied;
 }
 
 // Moves a file to another file system: copy, then remove the original (or the copy, when
@@ -218,14 +243,8 @@ bool PosixSystem::Rename(std::string_view from, std::string_view to) {
     const auto source = SystemPath(from);
     const auto target = SystemPath(to);
     if (!source || !target) return false;
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EXDEV) return MoveAcrossFileSystems(*source, *target);
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    // A file system without the no-replace flag: check first (not proof against a race).
-    struct stat st {};
-    if (::lstat(target->c_str(), &st) == 0 || errno != ENOENT) return false;
-    return ::rename(source->c_str(), target->c_str()) == 0;
+    if (RenameNoReplace(*source, *target)) return true;
+    return errno == EXDEV && MoveAcrossFileSystems(*source, *target);
 }
 
 bool PosixSystem::CopyFile(std::string_view from, std::string_view to) {
@@ -234,7 +253,15 @@ bool PosixSystem::CopyFile(std::string_view from, std::string_view to) {
     return source && target && CopyRegularFile(*source, *target, false);
 }
 
-bool PosixSystem::DeleteFiles(std::string_view pattern) {
+bool PosixSystem::DeleteFiles(std::string_view pattern, const DataFile* open) {
+    // The open data file is never deleted from under the script, which would go on writing
+    // into a file that no longer exists.
+    if (const auto* file = dynamic_cast<const PosixDataFile*>(open)) {
+        bool matchesOpen = false;
+        if (!ForEachMatch(pattern, 0, [&](const Match& m) { matchesOpen |= file->Is(m.st); }) ||
+            matchesOpen)
+            return false;
+    }
     bool deleted = false;
     // Normal files only; read-only ones are protected and stay.
     ForEachMatch(pattern, 0, [&](const Match& m) {

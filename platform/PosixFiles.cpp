@@ -1,11 +1,13 @@
 // Whole files, streams and the program's own folders.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/PosixDataFile.h"
 #include "platform/PosixSystem.h"
@@ -24,29 +26,49 @@ PosixSystem::PosixSystem() : random_(std::random_device{}()) {}
 
 std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
     if (!IsUsablePath(path)) return std::nullopt;
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
-    if (!f) return std::nullopt;
+    // Without waiting: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> content;
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return std::nullopt;
+    // A device or a FIFO has no end a script could wait for; a folder no content.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) <= kTextLimit) {
+        content.emplace();
+        content->reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) break;
+            // A read error, or a file that grew beyond the limit meanwhile.
+            if (n < 0 || content->size() + static_cast<std::size_t>(n) > kTextLimit) {
+                content.reset();
+                break;
+            }
+            content->append(buf, static_cast<std::size_t>(n));
+        }
     }
-    std::string content;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
+    ::close(fd);
+    if (!content && static_cast<std::uint64_t>(st.st_size) > kTextLimit) errno = EFBIG;
     return content;
 }
 
 bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
     if (!IsUsablePath(path)) return false;
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    return std::fclose(f) == 0 && written;
+    // Opening never waits: a FIFO without a reader fails at once.
+    const int fd = ::open(NativePath(path).c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == content.size();
 }
 
 std::unique_ptr<DataFile> PosixSystem::OpenDataFile(std::string_view path, DataFileMode mode) {

@@ -35,6 +35,8 @@ void CollectEndedPrograms() {
 }  // namespace
 
 std::optional<std::int64_t> PosixSystem::StartProgram(std::string_view commandLine, int) {
+    // A NUL would end the program's name or an argument early: another program would start.
+    if (!IsUsablePath(commandLine)) return std::nullopt;
     const std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty() || words[0].empty()) return std::nullopt;
 

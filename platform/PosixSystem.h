@@ -47,7 +47,7 @@ public:
                                                           int attributes) override;
     bool Rename(std::string_view from, std::string_view to) override;
     bool CopyFile(std::string_view from, std::string_view to) override;
-    bool DeleteFiles(std::string_view pattern) override;
+    bool DeleteFiles(std::string_view pattern, const DataFile* open) override;
     std::optional<int> GetAttributes(std::string_view path) override;
     bool SetAttributes(std::string_view path, int attributes) override;
     std::optional<std::string> FileDateTime(std::string_view path) override;

@@ -7,6 +7,7 @@
 // (output, dialogs, stop requests) is the other interface, state/FrontEnd.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace platform {
+
+// The longest text the interpreter holds, 64 MiB: a whole-file read of a longer file fails, a
+// data-file line is handed out in pieces of this length, and the built-ins that build texts
+// refuse longer results.
+inline constexpr std::size_t kTextLimit = std::size_t{64} << 20;
 
 // Attribute bits of ATTR, +ATTR and *DIR.
 enum Attribute {
@@ -31,8 +37,9 @@ class DataFile {
 public:
     virtual ~DataFile() = default;
 
-    // The next line without its line end; nothing when the file is not open for reading or
-    // no character is left.
+    // The next line without its line end (CR LF, LF or a lone CR); nothing when the file is
+    // not open for reading or no character is left. A line longer than kTextLimit comes in
+    // pieces of that length.
     virtual std::optional<std::string> ReadLine() = 0;
     // True when no further character can be read: at the end of a file open for reading,
     // always for a file open for writing or appending; nothing on a read error.
@@ -63,12 +70,14 @@ public:
     virtual bool SendKeys(std::string_view keys, bool wait) = 0;
 
     // --- Files ---------------------------------------------------------------------------
-    // The whole content of a file, byte for byte; nothing when it cannot be read.
+    // The whole content of a regular file, byte for byte; nothing when it cannot be read, is
+    // no regular file (a device, a FIFO, a folder) or is longer than kTextLimit.
     virtual std::optional<std::string> ReadWholeFile(std::string_view path) = 0;
     // Creates or empties the file and writes content; false on failure.
     virtual bool WriteWholeFile(std::string_view path, std::string_view content) = 0;
-    // Opens the data file: for reading (it must exist), appending or writing (created or
-    // emptied); nothing on failure.
+    // Opens the data file: for reading (it must exist and be a regular file), appending or
+    // writing (created or emptied); nothing on failure. Opening never waits (a FIFO without a
+    // reader fails).
     virtual std::unique_ptr<DataFile> OpenDataFile(std::string_view path, DataFileMode mode) = 0;
     virtual bool FileExists(std::string_view path) = 0;
     // The folder that holds the program's executable, without a trailing "/".
@@ -89,8 +98,9 @@ public:
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
     // Copies, overwriting an existing destination.
     virtual bool CopyFile(std::string_view from, std::string_view to) = 0;
-    // Deletes every file matching the pattern; true when at least one was deleted.
-    virtual bool DeleteFiles(std::string_view pattern) = 0;
+    // Deletes every file matching the pattern; true when at least one was deleted. When the
+    // open data file `open` matches, nothing is deleted and the result is false.
+    virtual bool DeleteFiles(std::string_view pattern, const DataFile* open) = 0;
     virtual std::optional<int> GetAttributes(std::string_view path) = 0;
     virtual bool SetAttributes(std::string_view path, int attributes) = 0;
     // The last change of a file as "short date, blank, long time" of the locale.

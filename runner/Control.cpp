@@ -9,6 +9,7 @@
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 
@@ -114,7 +115,8 @@ void Modul(Interpreter& in, std::string& text, int) {
         PrintError(in, "! Слишком глубокая вложенность модулей!"_cp);
         return;
     }
-    const std::string path = ModulePath(in, name);
+    // A name that came from outside as data names its file by the characters it stands for.
+    const std::string path = ModulePath(in, text::RestoreLiterals(name));
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);

@@ -22,8 +22,10 @@ std::string WithCrLf(std::string_view content) {
     std::string out;
     out.reserve(content.size() + content.size() / 16);
     for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) out += '\r';
-        out += content[i];
+        const char c = content[i];
+        if (c == '\n' && (i == 0 || content[i - 1] != '\r')) out += '\r';
+        out += c;
+        if (c == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) out += '\n';
     }
     return out;
 }
@@ -32,12 +34,11 @@ std::vector<std::string> SplitLines(std::string_view content) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {
-        auto end = content.find('\n', start);
+        auto end = content.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
+        lines.emplace_back(content.substr(start, end - start));
         start = end + 1;
+        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
     }
     return lines;
 }

@@ -16,11 +16,12 @@ using state::SourceEncoding;
 // dropped.
 std::string DecodeSource(SourceEncoding encoding, std::string_view bytes);
 
-// Turns every LF that has no CR before it into CR LF, so that LF files read like CR LF files.
+// Turns every LF without a CR before it and every CR without an LF after it into CR LF, so that
+// LF and CR files read like CR LF files.
 std::string WithCrLf(std::string_view content);
 
-// Splits content into lines at LF; a CR before the LF is dropped. A final line end yields no
-// extra line.
+// Splits content into lines at CR LF, LF and a lone CR, each one line end. A final line end
+// yields no extra line.
 std::vector<std::string> SplitLines(std::string_view content);
 
 }  // namespace runner

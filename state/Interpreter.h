@@ -22,6 +22,8 @@ namespace state {
 inline constexpr int kBlockRecords = 101;
 inline constexpr int kLabelRecords = 101;
 inline constexpr int kListSlots = 101;
+// The longest text the interpreter holds (platform/System.h).
+using platform::kTextLimit;
 // MODUL calls nest at most this deep (a module that includes itself would never end).
 inline constexpr int kMaxModuleDepth = 64;
 

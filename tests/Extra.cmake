@@ -15,6 +15,29 @@ if(TARGET orsel_window)
   set_tests_properties(window.offscreen PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 
+  # A comma-decimal locale: the number cases, and every window test once more.
+  orsel_window_test(orsel-window-locale-tests locale_test.cpp)
+  add_test(NAME window.locale COMMAND orsel-window-locale-tests)
+  set_tests_properties(window.locale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ru_RU.UTF-8" TIMEOUT 120)
+  add_test(NAME window.offscreen.ru_RU COMMAND orsel-window-tests)
+  set_tests_properties(window.offscreen.ru_RU PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ru_RU.UTF-8" TIMEOUT 300)
+
+  add_test(NAME window.file_size_limit
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/file-size-limit-test.sh
+                   $<TARGET_FILE:orsel>)
+  set_tests_properties(window.file_size_limit PROPERTIES TIMEOUT 60)
+
+  # Another X client destroys the window: the program ends as when the window is closed.
+  add_executable(orsel-destroy-window ${CMAKE_CURRENT_SOURCE_DIR}/window/destroy_window.cpp)
+  target_link_libraries(orsel-destroy-window PRIVATE PkgConfig::X11)
+  add_test(NAME window.destroyed_by_another_client
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/with-x-server.sh
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/window/destroyed-window-test.sh
+                   $<TARGET_FILE:orsel> $<TARGET_FILE:orsel-destroy-window>)
+  set_tests_properties(window.destroyed_by_another_client PROPERTIES TIMEOUT 60)
+
   orsel_window_test(orsel-window-screenshot screenshot_test.cpp)
   target_link_libraries(orsel-window-screenshot PRIVATE PkgConfig::X11)
   target_compile_definitions(orsel-window-screenshot PRIVATE

@@ -42,7 +42,29 @@ std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows,
     return s;
 }
 
+// The protected form of a plain special character (the character between apostrophes in
+// kProtect); empty for any other character.
+constexpr std::string_view ProtectedForm(char c) {
+    for (const auto& [apostropheForm, form] : kProtect)
+        if (apostropheForm[1] == c) return form;
+    return {};
+}
+
 }  // namespace
+
+std::string ProtectSpecialCharacters(std::string_view text) {
+    if (text.find_first_of("(){}\"=$") == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const std::string_view form = ProtectedForm(c);
+        if (form.empty())
+            out += c;
+        else
+            out += form;
+    }
+    return out;
+}
 
 std::string ProtectLiterals(std::string_view line) {
     return ApplyRows(line, kProtect);

@@ -13,6 +13,12 @@ inline constexpr std::string_view kEmptyLiteral = "\"\"";
 // '(' ')' '}' '{' '"' '=' '$' become '<' '>' '>>' '<<' '<>' '#' '&', in that order.
 std::string ProtectLiterals(std::string_view line);
 
+// The protected form of a text that came from outside (a file, a setting, a folder listing):
+// each plain special character ( ) { } " = $ becomes the protected form that the same
+// character written between apostrophes would get, so that no later stage takes the text for
+// syntax, while RenderOutput shows it as it was.
+std::string ProtectSpecialCharacters(std::string_view text);
+
 // Turns the protected forms back into plain characters and removes the double quotes that
 // delimit string values (a protected quote survives as a visible one).
 std::string RenderOutput(std::string_view text);

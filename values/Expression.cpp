@@ -389,6 +389,7 @@ const std::string& EvalExpression(Interpreter& in, std::string_view expression) 
         in.FailedPosition = s.ErrorPos;
         return in.ResultText;
     }
+    if (!s.failure.empty()) return in.ResultText.assign(s.failure);
     s.Reduce();
     return in.ResultText;
 }

@@ -1,12 +1,17 @@
 // List assignment ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the apostrophe forms
 // ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
 // scan and writes the variable table directly.
+#include <cmath>
+
+#include "text/CodePage.h"
 #include "values/Expression.h"
 #include "values/Numbers.h"
 #include "values/ScanState.h"
 
 namespace values {
 namespace {
+
+using text::operator""_cp;
 
 bool Protected(std::string_view name) {
     return !name.empty() && name.front() == '.';
@@ -177,23 +182,27 @@ void Scan::TrailingUpdate() {
         }
     } else {
         const double x = TextToNumber(v);
+        double r = 1;  // "x/ " gives 1
         switch (code) {
             case kAdd:
-                v = NumberToText(x + 1);
+                r = x + 1;
                 break;
             case kSub:
-                v = NumberToText(x - 1);
+                r = x - 1;
                 break;
             case kMul:
-                v = NumberToText(x + x);
-                break;
-            case kDiv:
-                v = "1";
+                r = x + x;
                 break;
             case kPow:
-                v = NumberToText(x * x);
+                r = x * x;
                 break;
         }
+        // Beyond the range of numbers the variable keeps its value, as after an operator.
+        if (std::isinf(r)) {
+            failure = "! Переполнение!"_cp;
+            return;
+        }
+        v = NumberToText(r);
         if (code >= kMul) Op(k).Value = "1";
     }
     left.Value = v;

@@ -1,5 +1,6 @@
 #include "values/Numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -97,18 +98,76 @@ private:
     std::string clean_;
 };
 
+// Whether a clean number text beyond the range of doubles lies beyond its large end rather
+// than its small one: its first significant digit stands above the units place, once the
+// exponent is counted in. Decided on the text alone, as no conversion of the C library is
+// independent of the process locale.
+bool BeyondTheLargeEnd(std::string_view clean) {
+    const std::size_t e = clean.find('E');
+    std::int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = clean.substr(e + 1);
+        if (digits.starts_with('+')) digits.remove_prefix(1);
+        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    }
+    std::string_view mantissa = clean.substr(0, e);
+    if (mantissa.starts_with('-')) mantissa.remove_prefix(1);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const auto place = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                     : -static_cast<std::int64_t>(first - point);
+    return place + exponent > 0;
+}
+
 // The double of a clean number text; beyond the range of doubles, the largest double of its
-// sign.
+// sign, and below it, zero.
 double Convert(const std::string& clean) {
     double x = 0;
     const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), x);
     (void)end;
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars leaves x alone here: tell overflow from underflow by the exponent.
-        x = std::strtod(clean.c_str(), nullptr);
+    if (ec == std::errc::result_out_of_range)  // from_chars leaves x alone here
+        x = BeyondTheLargeEnd(clean) ? DBL_MAX : 0.0;
+    if (std::isinf(x)) x = DBL_MAX;
+    return clean.starts_with('-') ? -std::fabs(x) : x;
+}
+
+// The clean form of a text that is one number from its first character to its last: a sign,
+// digits with at most one point, and an exponent (E, e, D or d, a sign, digits); nothing when
+// the text is anything else.
+std::optional<std::string> WholeNumberText(std::string_view text) {
+    std::string clean;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') clean += '-';
+        ++i;
     }
-    if (std::isinf(x)) x = std::copysign(DBL_MAX, x);
-    return x;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        clean += text[i];
+    }
+    if (!digits) return std::nullopt;
+    if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+        clean += 'E';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean += text[i++];
+        const std::size_t exponentStart = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        if (i == exponentStart) return std::nullopt;
+        // Leading zeros say nothing; more digits than these saturate either way.
+        std::string_view exponent = text.substr(exponentStart, i - exponentStart);
+        while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+        clean += exponent.substr(0, 11);
+    }
+    if (i != text.size()) return std::nullopt;
+    return clean;
 }
 
 }  // namespace
@@ -195,17 +254,9 @@ std::optional<std::int16_t> RoundToInt16(double x) {
 std::optional<double> WholeTextAsNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.empty()) return std::nullopt;
-    const std::string s(text);
-    char* end = nullptr;
-    const double x = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
-    // strtod also takes "inf", "nan" and hexadecimal forms, which are no numbers here.
-    for (char c : s)
-        if (!(IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-            return std::nullopt;
-    if (!std::isfinite(x)) return std::nullopt;
-    return x;
+    const auto clean = WholeNumberText(text);
+    if (!clean) return std::nullopt;
+    return Convert(*clean);
 }
 
 }  // namespace values

@@ -51,6 +51,8 @@ bool LooksNumeric(std::string_view x) {
     return !type.empty() && type != kString;
 }
 
+Outcome Arithmetic(double r);
+
 // The text forms of the operators.
 Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     const std::string& x = a.Value;
@@ -80,7 +82,7 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
             return Truth(a, b, x != y);
         case kAnd:
             if (LooksNumeric(x) && LooksNumeric(y))
-                return {NumberToText(TextToNumber(x) + TextToNumber(y)), {}};
+                return Arithmetic(TextToNumber(x) + TextToNumber(y));
             return {x + y, {}};
         case kOr:
             return {PickLeft(in) ? x : y, {}};

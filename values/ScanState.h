@@ -62,6 +62,8 @@ struct Scan {
     int OpFlag = 0;
     bool error = false;
     int ErrorPos = 0;
+    // An error other than a syntax error that ends the evaluation (the message).
+    std::string_view failure;
     bool ended = false;  // some cases end the scan at once
 
     int i = 0;  // 1-based position of the character being handled

@@ -46,6 +46,16 @@ std::int16_t Number16Argument(Call& call) {
     return *n;
 }
 
+std::string PathArgument(Call& call) {
+    return text::RestoreLiterals(TextArgument(call));
+}
+
+std::string DataResult(std::string_view text) {
+    std::string data = text::ProtectSpecialCharacters(text);
+    if (data.size() > state::kTextLimit) throw Failure{};
+    return Quoted(data);
+}
+
 std::string Quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);

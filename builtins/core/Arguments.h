@@ -46,4 +46,14 @@ std::string RestoreCommas(std::string_view text);
 // A text result in quoted-literal form.
 std::string Quoted(std::string_view text);
 
+// A text that a built-in read from outside (a file, a setting, a folder listing, a path) as a
+// result: quoted, its special characters in their protected forms, so that it enters the
+// statement as data and never as groups to evaluate. Beyond the text limit, a Failure.
+std::string DataResult(std::string_view text);
+
+// The next argument as a path: evaluated, protected commas and the other protected forms
+// turned back into the characters they stand for, so that a name that came from outside as
+// data (DataResult) names the same file again.
+std::string PathArgument(Call& call);
+
 }  // namespace builtins

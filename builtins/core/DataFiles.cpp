@@ -25,7 +25,7 @@ bool IsReadOnly(Call& call, std::string_view path) {
 // opened.
 void OpenDataFile(Call& call, DataFileMode mode) {
     PrepareArguments(call);
-    const std::string path = TextArgument(call);
+    const std::string path = PathArgument(call);
     call.in.ResultText = "0";
     platform::System& system = call.in.System;
     if (call.in.DataFile) throw Failure{};
@@ -51,12 +51,12 @@ platform::DataFile& OpenFile(Call& call) {
     return *call.in.DataFile;
 }
 
-// "READ,": the next line in quoted-literal form.
+// "READ,": the next line, as data.
 void Read(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
     const auto line = OpenFile(call).ReadLine();
     if (!line) throw Failure{};
-    call.in.ResultText = Quoted(*line);
+    call.in.ResultText = DataResult(*line);
 }
 
 // WRITE and *WRITE: "KEYWORD,text"; every "$" of the statement is a line break.
@@ -101,7 +101,7 @@ void Close(Call& call) {
 // "@SAVE,path[,text]": the file holds the text and a line end; "$" is a line break.
 void SaveWhole(Call& call) {
     PrepareArguments(call, {.dollars = true});
-    const std::string path = TextArgument(call);
+    const std::string path = PathArgument(call);
     const std::string content = MoreArguments(call) ? TextArgument(call) : std::string();
     call.in.ResultText = "0";
     if (IsReadOnly(call, path)) throw Failure{};
@@ -109,14 +109,14 @@ void SaveWhole(Call& call) {
     call.in.ResultText = "1";
 }
 
-// "@OPEN,path": the whole file, line ends included, in quoted-literal form.
+// "@OPEN,path": the whole file, line ends included, as data.
 void OpenWhole(Call& call) {
     PrepareArguments(call);
-    const std::string path = TextArgument(call);
+    const std::string path = PathArgument(call);
     call.in.ResultText = text::kEmptyLiteral;
     const auto content = call.in.System.ReadWholeFile(path);
     if (!content) throw Failure{};
-    call.in.ResultText = Quoted(*content);
+    call.in.ResultText = DataResult(*content);
 }
 
 constexpr std::array kRows = {

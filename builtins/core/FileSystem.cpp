@@ -16,7 +16,7 @@ using text::operator""_cp;
 
 std::string FirstPath(Call& call) {
     PrepareArguments(call);
-    return TextArgument(call);
+    return PathArgument(call);
 }
 
 // The optional attribute number of *DIR and +ATTR; 0 when absent.
@@ -39,7 +39,7 @@ void TwoPathAction(Call& call) {
     const std::string from = FirstPath(call);
     call.in.ResultText = "0";
     if (!MoreArguments(call)) return;
-    const std::string to = TextArgument(call);
+    const std::string to = PathArgument(call);
     call.in.ResultText = "0";
     if (!(call.in.System.*Action)(from, to)) throw Failure{};
     call.in.ResultText = "1";
@@ -51,8 +51,12 @@ void MakeDir(Call& call) {
 void RemoveDir(Call& call) {
     PathAction<&platform::System::RemoveDirectory>(call);
 }
+// "KILL,pattern": a pattern that matches the open data file deletes nothing.
 void Kill(Call& call) {
-    PathAction<&platform::System::DeleteFiles>(call);
+    const std::string pattern = FirstPath(call);
+    call.in.ResultText = "0";
+    if (!call.in.System.DeleteFiles(pattern, call.in.DataFile.get())) throw Failure{};
+    call.in.ResultText = "1";
 }
 void Name(Call& call) {
     TwoPathAction<&platform::System::Rename>(call);
@@ -61,7 +65,7 @@ void Copy(Call& call) {
     TwoPathAction<&platform::System::CopyFile>(call);
 }
 
-// "*DIR,pattern[,attributes]": the matching names, each followed by "|".
+// "*DIR,pattern[,attributes]": the matching names, each followed by "|", as data.
 void ListDir(Call& call) {
     const std::string pattern = FirstPath(call);
     const int attributes = OptionalAttributes(call);
@@ -70,7 +74,7 @@ void ListDir(Call& call) {
     if (!names) throw Failure{};
     std::string listing;
     for (const auto& name : *names) (listing += name) += '|';
-    call.in.ResultText = Quoted(listing);
+    call.in.ResultText = DataResult(listing);
 }
 
 // A number about one path: "0", then the number.

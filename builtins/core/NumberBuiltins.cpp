@@ -71,14 +71,18 @@ void Rnd(Call& call) {
 }
 
 // ROUND,value[,step]: value rounded to a multiple of step (default 1; 0 counts as 1), the
-// quotient's halves going to the even neighbour.
+// quotient's halves going to the even neighbour. A quotient or a result beyond the range of
+// numbers is a failure: the value of the argument read last stays.
 void Round(Call& call) {
     PrepareArguments(call);
     const double x = values::TextToNumber(TextArgument(call));
     double step = 1;
     if (MoreArguments(call)) step = values::TextToNumber(TextArgument(call));
     if (step == 0) step = 1;
-    call.in.ResultText = values::NumberToText(step * values::RoundHalfEven(x / step));
+    const double quotient = x / step;
+    const double rounded = step * values::RoundHalfEven(quotient);
+    if (!std::isfinite(quotient) || !std::isfinite(rounded)) throw Failure{};
+    call.in.ResultText = values::NumberToText(rounded);
 }
 
 void Abs(Call& call) {

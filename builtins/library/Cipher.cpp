@@ -92,19 +92,25 @@ void Cript(Call& call) {
     call.in.ResultText = Quoted(Transform(plain, key, EncipherCode, nullptr));
 }
 
-// "UNCRIPT,file[,key]": the file's content deciphered, quoted, with codes 160 back to spaces.
-// On a code outside 0..255 the characters deciphered so far are left, unquoted.
+// "UNCRIPT,file[,key]": the file's content deciphered, with codes 160 back to spaces, as data.
+// On a code outside 0..255 the characters deciphered so far are left, unquoted but protected.
 void Uncript(Call& call) {
     PrepareArguments(call);
-    const std::string fileName = TextArgument(call);
+    const std::string fileName = PathArgument(call);
     const std::string key = ReadKey(call);
     call.in.ResultText = text::kEmptyLiteral;
     std::optional<std::string> content = call.in.System.ReadWholeFile(fileName);
     if (!content) throw Failure{};
     if (content->size() > kMaxTextLength) content->resize(kMaxTextLength);
     if (*content == "0") return;
-    const std::string plain = Transform(*content, key, DecipherCode, &call.in.ResultText);
-    call.in.ResultText = text::ReplaceChar(Quoted(plain), kSpaceGuard, kSpace);
+    std::string partial, plain;
+    try {
+        plain = Transform(*content, key, DecipherCode, &partial);
+    } catch (const Failure&) {
+        call.in.ResultText = text::ProtectSpecialCharacters(partial);
+        throw;
+    }
+    call.in.ResultText = DataResult(text::ReplaceChar(plain, kSpaceGuard, kSpace));
 }
 
 constexpr std::array kRows = {

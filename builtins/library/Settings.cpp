@@ -35,7 +35,7 @@ void SaveReg(Call& call) {
     call.in.ResultText = "1";
 }
 
-// "GETREG,application,section,key[,default]": the stored text, or the default, quoted.
+// "GETREG,application,section,key[,default]": the stored text, or the default, as data.
 void GetReg(Call& call) {
     PrepareArguments(call);
     const std::string app = RequiredArgument(call);
@@ -45,7 +45,7 @@ void GetReg(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
     const auto value = call.in.System.GetSetting(app, section, key, defaultValue);
     if (!value) throw Failure{};
-    call.in.ResultText = Quoted(*value);
+    call.in.ResultText = DataResult(*value);
 }
 
 // "DELREG,application,section[,key]": "1" once removed; without a key the whole section goes.

@@ -26,9 +26,6 @@ constexpr std::string_view kNoNumber = "0";
 
 // STR repeats a text at most this many times.
 constexpr std::int32_t kMaxRepeats = 10000;
-// The longest text STR and @STR build; a longer result is a failure rather than an attempt to
-// exhaust memory.
-constexpr std::size_t kMaxResultLength = std::size_t{64} << 20;
 
 bool CountsAsEmpty(std::string_view value) {
     return value == "0";
@@ -124,7 +121,7 @@ void Str(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text) || count <= 0) return;
     const auto copies = static_cast<std::size_t>(count);
-    if (text.size() * copies > kMaxResultLength) throw Failure{};
+    if (text.size() * copies > state::kTextLimit) throw Failure{};  // rather than exhaust memory
     std::string out;
     out.reserve(text.size() * copies + 2);
     out += '"';
@@ -217,7 +214,7 @@ void ReplaceText(Call& call) {
     const std::string replacement = MoreArguments(call) ? TextArgument(call) : std::string();
     call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
-    if (GrownLength(text, find, replacement) > kMaxResultLength) throw Failure{};
+    if (GrownLength(text, find, replacement) > state::kTextLimit) throw Failure{};
     call.in.ResultText = Quoted(text::ReplaceAll(text, find, replacement));
 }
 
@@ -258,9 +255,9 @@ void Chr(Call& call) {
     call.in.ResultText = Quoted(std::string(1, static_cast<char>(*code)));
 }
 
-// PATH,: the program's folder with the separator behind it ("/" alone for the root).
+// PATH,: the program's folder with the separator behind it ("/" alone for the root), as data.
 void Path(Call& call) {
-    call.in.ResultText = Quoted(call.in.System.ProgramDirectory() + "/");
+    call.in.ResultText = DataResult(call.in.System.ProgramDirectory() + "/");
 }
 
 constexpr std::array kRows = {

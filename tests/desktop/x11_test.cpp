@@ -346,6 +346,60 @@ TEST_F(X11, KeyTypesTextIncludingCyrillic) {
     EXPECT_EQ(Typed(Send(r, pangram)), pangram);
 }
 
+// Whether some key code of the server's keyboard map carries the keysym now.
+bool InKeyboardMap(KeySym sym) {
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(testDisplay, &low, &high);
+    KeySym* map =
+        XGetKeyboardMapping(testDisplay, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map) return false;
+    const bool found =
+        std::find(map, map + (high - low + 1) * perCode, sym) != map + (high - low + 1) * perCode;
+    XFree(map);
+    return found;
+}
+
+// orsel-run stopped by SIGTERM or SIGHUP, waiting for its next typed line after a KEY that
+// bound a character missing from the keyboard to a spare key: it ends with 128 + the signal
+// and the binding is gone from the server's keyboard map, as after an ordinary end.
+TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
+    Recorder r("Orsel signals");
+    Focus(r);
+    struct Case {
+        int signal;
+        const char* character;  // UTF-8, a letter no other test types
+        KeySym sym;
+    };
+    for (const Case& c : {Case{SIGTERM, "Ђ", 0x01000402}, Case{SIGHUP, "Љ", 0x01000409}}) {
+        ASSERT_FALSE(InKeyboardMap(c.sym));
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        fcntl(input[1], F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::string program = ORSEL_RUN;
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        const std::string line = std::string("=KEY,\"") + c.character + "'{'F12'}'\"\n";
+        ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+
+        EXPECT_EQ(Typed(r.PressesUntil("F12")), c.character);
+        EXPECT_TRUE(InKeyboardMap(c.sym)) << c.character;
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(input[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal)
+            << c.signal << " status " << status;
+        EXPECT_FALSE(InKeyboardMap(c.sym)) << c.character;
+    }
+}
+
 struct ComboCase {
     std::string keys;
     std::vector<std::string> combos;

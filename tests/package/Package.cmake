@@ -21,3 +21,8 @@ foreach(check run files desktop mime man completion kate vim window-file)
   set_tests_properties(package.${check} PROPERTIES
     FIXTURES_REQUIRED orsel_package LABELS package TIMEOUT 120)
 endforeach()
+# The sanitizers write the names of the source files they instrument into the programs (no
+# prefix map reaches them), generated sources of the build folder among them.
+if(ORSEL_SANITIZE)
+  set_tests_properties(package.run PROPERTIES ENVIRONMENT "ORSEL_SANITIZED=1")
+endif()

@@ -65,6 +65,9 @@ TEST(StartProgram, FailsForAProgramThatCannotStart) {
     EXPECT_FALSE(o.host.StartProgram("/nonexistent/orsel-program", 1));
     EXPECT_FALSE(o.host.StartProgram("   ", 1));
     EXPECT_FALSE(o.host.StartProgram("\"\" x", 1));
+    // A NUL would cut the name short and start "true" instead.
+    EXPECT_FALSE(o.host.StartProgram(std::string("true\0-not-a-program", 20), 1));
+    EXPECT_FALSE(o.host.StartProgram(std::string("true x\0y", 8), 1));
 }
 
 }  // namespace

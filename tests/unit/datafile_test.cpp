@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "text/Literals.h"
 #include "unit/ScratchDirectory.h"
 
 namespace {
@@ -130,6 +131,24 @@ const std::vector<DataFileCase> kWritingCases = {
      {{"t.txt", "keep"}},
      {"t.txt"}},
     {"WholeFileWriteInMissingFolder", {}, {"=@SAVE,\"no/t.txt\",\"x\""}, {"0"}},
+    // The open data file is not deleted, by its name or by a pattern, and nothing else that
+    // the pattern matches is; once closed it can be.
+    {"KillRefusesTheOpenFile",
+     {{"other.txt", "o"}, {"sub/", ""}},
+     {"SAVE,\"t.txt\"", "WRITE,\"a\"", "=KILL,\"t.txt\"", "=KILL,\"./*.txt\"",
+      "=KILL,\"sub/../t.txt\"", "=WRITE,\"b\"", "=CLOSE,"},
+     {"0", "0", "0", "1", "1"},
+     {{"t.txt", "a\r\nb\r\n"}, {"other.txt", "o"}}},
+    {"KillAfterClose",
+     {{"other.txt", "o"}},
+     {"APPEND,\"t.txt\"", "CLOSE,", "=KILL,\"*.txt\""},
+     {"1"},
+     {{"t.txt", kAbsent}, {"other.txt", kAbsent}}},
+    {"KillOfAnotherFileWhileOneIsOpen",
+     {{"other.txt", "o"}, {"x.txt", "x"}},
+     {"OPEN,\"other.txt\"", "=KILL,\"x.txt\"", "=KILL,\"other.txt\""},
+     {"1", "0"},
+     {{"other.txt", "o"}, {"x.txt", kAbsent}}},
 };
 INSTANTIATE_TEST_SUITE_P(Writing, DataFileCases, ::testing::ValuesIn(kWritingCases), CaseName);
 
@@ -139,7 +158,7 @@ const std::vector<DataFileCase> kReadingCases = {
     {"ReadToTheEnd",
      {{"t.txt", kTwoLines}},
      {"=OPEN,\"t.txt\"", "=EOF,", "=READ,", "=READ,", "=EOF,", "=READ,", "=EOF,"},
-     {"1", "False", "a", "b", "True", "", "True"}},
+     {"1", "False", "a", "\"b\"", "True", "", "True"}},
     {"RussianKeywords",
      {{"t.txt", kTwoLines}},
      {"=ОТКР,\"t.txt\"", "=ЧИТ,", "=ЧИТКОН,", "=ФБАЙТ,", "=ЗАКР,"},
@@ -195,13 +214,14 @@ struct LineEndCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(DataFiles, LineEndsAreCrLfOrLf) {
+TEST_F(DataFiles, LineEndsAreCrLfLfOrALoneCr) {
     const std::vector<LineEndCase> cases = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\r\nlast", {"a", "last"}},
-        {"a\r\r\n", {"a\r"}},
-        {"a\rb\n", {"a\rb"}},
+        {"a\r\r\n", {"a", ""}},
+        {"a\rb\n", {"a", "b"}},
+        {"a\rlast", {"a", "last"}},
         {"\r\n\r\n", {"", ""}},
         {std::string("n\0ul\r\n", 6), {std::string("n\0ul", 4)}},
     };
@@ -218,22 +238,26 @@ TEST_F(DataFiles, LineEndsAreCrLfOrLf) {
 }
 
 TEST_F(DataFiles, WrittenLinesReadBackCharacterForCharacter) {
-    // Every code of the code page but the line feed that ends a line.
+    // Every code of the code page but the line ends.
     std::string all;
     for (int code = 1; code < 256; ++code)
-        if (code != '\n') all += static_cast<char>(code);
+        if (code != '\n' && code != '\r') all += static_cast<char>(code);
     Orsel o;
     SetString(o, "v", all);
     o.Type({"SAVE,\"t.txt\"", "WRITE,v", "*WRITE,v", "CLOSE,", "OPEN,\"t.txt\""});
-    EXPECT_EQ(ResultOf(o, "READ,"), '"' + all + '"');
-    EXPECT_EQ(ResultOf(o, "READ,"), "\"\"" + all + "\"\"");
+    // Read back as data: the special characters in their protected forms, which print as the
+    // characters themselves.
+    const std::string data = text::ProtectSpecialCharacters(all);
+    EXPECT_EQ(ResultOf(o, "READ,"), '"' + data + '"');
+    EXPECT_EQ(ResultOf(o, "READ,"), "\"'<>'" + data + "'<>'\"");
+    EXPECT_EQ(text::RenderOutput(data), all);
     EXPECT_EQ(Content("t.txt"), all + "\r\n\"" + all + "\"\r\n");
 }
 
 TEST_F(DataFiles, WholeFileReadKeepsEveryByte) {
     Make("t.txt", "a,(b)\"q\"\r\nc");
     Orsel o;
-    EXPECT_EQ(ResultOf(o, "@OPEN,\"t.txt\""), "\"a,(b)\"q\"\r\nc\"");
+    EXPECT_EQ(ResultOf(o, "@OPEN,\"t.txt\""), "\"a,'<'b'>''<>'q'<>'\r\nc\"");
 }
 
 TEST_F(DataFiles, WholeFileWriteAndReadAgree) {

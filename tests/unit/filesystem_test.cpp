@@ -232,7 +232,7 @@ TEST_F(FileSystem, PathsWithNulNameNothing) {
     Make("a.tmp");
     testing_support::TestHost host;
     const std::string cut("a\0*", 3);
-    EXPECT_FALSE(host.DeleteFiles(cut));
+    EXPECT_FALSE(host.DeleteFiles(cut, nullptr));
     EXPECT_FALSE(host.RemoveDirectory(std::string("a\0", 2)));
     EXPECT_FALSE(host.CopyFile("a.tmp", std::string("a\0b", 3)));
     EXPECT_FALSE(host.GetAttributes(std::string("a\0", 2)));

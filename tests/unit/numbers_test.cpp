@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 
 #include "values/Types.h"
 
@@ -17,6 +18,20 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
     };
     for (const auto& [t, x] : cases) EXPECT_DOUBLE_EQ(values::TextToNumber(t), x) << t;
     EXPECT_EQ(values::TextToNumber("1E999"), DBL_MAX);  // saturates instead of overflowing
+}
+
+TEST(TextToNumber, BeyondTheRangeOfDoubles) {
+    const std::pair<std::string, double> cases[] = {
+        {"-1E999", -DBL_MAX},
+        {"1E-999", 0},
+        {"-1D-999", 0},
+        {"1" + std::string(400, '0'), DBL_MAX},
+        {"0." + std::string(400, '0') + "1E+50", 0},
+        {"0." + std::string(300, '0') + "1E+700", DBL_MAX},
+        {"1.7976931348623157E308", DBL_MAX},
+        {"4.9E-324", 4.9E-324},
+    };
+    for (const auto& [t, x] : cases) EXPECT_EQ(values::TextToNumber(t), x) << t;
 }
 
 TEST(NumberToText, FifteenDigitsAndTheTwoNotations) {
@@ -75,6 +90,21 @@ TEST(WholeText, MustBeANumberThroughout) {
     EXPECT_FALSE(values::WholeTextAsNumber(""));
     EXPECT_FALSE(values::WholeTextAsNumber("inf"));
     EXPECT_FALSE(values::WholeTextAsNumber("0x10"));
+    EXPECT_FALSE(values::WholeTextAsNumber("nan"));
+    EXPECT_FALSE(values::WholeTextAsNumber("1E"));
+    EXPECT_FALSE(values::WholeTextAsNumber("1 2"));
+    EXPECT_FALSE(values::WholeTextAsNumber("."));
+}
+
+TEST(WholeText, TakesEveryExponentAndTheWholeRange) {
+    const std::pair<const char*, double> cases[] = {
+        {"6.5D1", 65},      {"1d2", 100},
+        {"2e-1", 0.2},      {"+5", 5},
+        {"5.", 5},          {".5E+1", 5},
+        {"1E400", DBL_MAX}, {"-1E400", -DBL_MAX},
+        {"1E-400", 0},      {"1E00000000000002", 100},
+    };
+    for (const auto& [t, x] : cases) EXPECT_EQ(values::WholeTextAsNumber(t), x) << t;
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST(Literals, ProtectAndRender) {
     EXPECT_EQ(text::RestoreLiterals(text::ProtectLiterals("\"'{'ENTER'}''('\"")), "\"{ENTER}(\"");
 }
 
+TEST(Literals, TextFromOutsideIsProtectedAndShowsAsItWas) {
+    const std::string outside = "(@SAVE,\"x\",\"y\") {c} a=$b 'q' ',' \xE0";
+    const std::string guarded = text::ProtectSpecialCharacters(outside);
+    EXPECT_EQ(guarded.find_first_of("(){}\"=$"), std::string::npos) << guarded;
+    EXPECT_EQ(text::RenderOutput(guarded), outside);
+    // The same form as the characters written between apostrophes get.
+    EXPECT_EQ(guarded, text::ProtectLiterals(
+                           "'('@SAVE,'\"'x'\"','\"'y'\"'')' '{'c'}' a'=''$'b 'q' ',' \xE0"));
+}
+
 TEST(Literals, ErrorResults) {
     EXPECT_TRUE(text::IsErrorResult("! Деление на ноль!"_cp));
     EXPECT_TRUE(text::IsErrorResult("  ! x"));

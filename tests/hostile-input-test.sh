@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Hostile input, one row each: device files, FIFOs, 1 MB lines, deeply nested groups, long
+# names, NUL bytes and a full disk. Every row runs a script through orsel-run; the hostile step
+# gives its error line (or the failure result the language defines for it), nothing waits or
+# aborts, and the last line the script prints shows the interpreter still running.
+set -u
+runner=$1
+work=$(mktemp -d)
+mounted=""
+cleanup() {
+  [ -n "$mounted" ] && umount -l "$mounted" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+export XDG_CONFIG_HOME="$work/config"
+
+# How deep the nested-group rows go and how many brackets the long name has. The full sizes
+# (100,000 groups, a 1 MB name of 333,333 "[1]") take minutes until the group loop and the
+# name rewrite are near-linear; raise these to them then.
+deep_groups=2000
+name_brackets=3000
+
+fail=0
+# row NAME EXPECTED_STDOUT [EXPECTED_STATUS [STDERR_PATTERN]]: runs row.osl, which the caller
+# has written, and compares; a script that printed an error line ends with status 1. Every
+# script ends with ="still running".
+row() {
+  local name=$1 expected=$2 status_expected=${3:-0} stderr_pattern=${4:-}
+  timeout 60 "$runner" row.osl >out.txt 2>err.txt </dev/null
+  local status=$?
+  local actual
+  actual=$(tr -d '\0' < out.txt)
+  if [ "$status" != "$status_expected" ]; then
+    echo "$name: exit status $status, expected $status_expected"; fail=1
+  fi
+  if [ "$actual" != "$expected" ]; then
+    echo "$name: printed (expected < > actual):"; diff <(echo "$expected") <(echo "$actual") | head -20
+    fail=1
+  fi
+  if [ -n "$stderr_pattern" ] && ! grep -q -- "$stderr_pattern" err.txt; then
+    echo "$name: no '$stderr_pattern' on standard error:"; head -5 err.txt; fail=1
+  fi
+}
+nested() {  # nested DEPTH OPEN INNER CLOSE
+  local opens closes
+  opens=$(printf "%${1}s" | sed "s/ /$2/g")
+  closes=$(printf "%${1}s" | sed "s/ /$4/g")
+  printf '%s%s%s' "$opens" "$3" "$closes"
+}
+
+# --- Device files: refused at once, never read to their (missing) end ----------------------
+cat > row.osl <<'EOF'
+:MODUL,"/dev/zero"
+=LEN,(@OPEN,"/dev/zero")
+=LEN,(UNCRIPT,"/dev/urandom")
+=OPEN,"/dev/zero"
+=LEN,(READ,)
+="still running"
+EOF
+row device-files $'! Не удалось прочитать модуль: /dev/zero\n0\n0\n0\n0\nstill running' 1 \
+  'row.osl:1: ! Не удалось прочитать модуль: /dev/zero'
+
+# --- FIFOs nobody writes or reads: no built-in waits for the other end ---------------------
+mkfifo fifo fifo.osl
+cat > row.osl <<'EOF'
+=OPEN,"fifo"
+=LEN,(@OPEN,"fifo")
+=LEN,(UNCRIPT,"fifo")
+=SAVE,"fifo"
+=@SAVE,"fifo","x"
+:MODUL,"fifo"
+="still running"
+EOF
+row fifos $'0\n0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running' 1
+# As the script itself, a FIFO is refused before anything runs.
+rm -f row.osl
+mkfifo row.osl
+row fifo-as-script "" 1 "cannot read 'row.osl': it is not a regular file"
+rm -f row.osl
+
+# --- 1 MB lines: in the script, as a data line, as too many operators -----------------------
+mb=$(head -c 1048576 /dev/zero | tr '\0' 'x')
+printf '%s\r\n' "$mb" > long.txt
+{
+  printf 'y="%s"\n=LEN,y\n' "$mb"
+  printf 'OPEN,"long.txt"\n=LEN,(READ,)\nCLOSE,\n'
+  printf '=%s1\n' "$(printf "%500000s" | sed 's/ /1+/g')"
+  printf '="still running"\n'
+} > row.osl
+row 1mb-lines $'1048576\n1048576\n! Ошибка в строке выражения! Позиция: 2003\nstill running' 1 \
+  'row.osl:6: ! Ошибка в строке выражения! Позиция: 2003'
+
+# --- Deeply nested groups, plain and with an operation at every level -----------------------
+{
+  printf '=%s\n' "$(nested "$deep_groups" '(' 1 ')')"
+  printf '=%s\n' "$(nested "$deep_groups" '(1+' 1 ')')"
+  printf '=%s\n' "$(nested "$deep_groups" '(' 1 '')"  # never closed
+  printf '="still running"\n'
+} > row.osl
+row deep-groups "1
+$((deep_groups + 1))
+! Ошибка в строке выражения! Позиция: 2
+still running" 1
+
+# --- Long names: a 1 MB plain name, and a name of many brackets -----------------------------
+brackets=$(printf "%${name_brackets}s" | sed 's/ /[1]/g')
+{
+  printf '%s=1\n=%s+1\n' "$mb" "$mb"
+  printf 'x%s=2\n=x%s\n' "$brackets" "$brackets"
+  printf '="still running"\n'
+} > row.osl
+row long-names $'2\n2\nstill running'
+
+# --- NUL bytes in texts, paths and command lines --------------------------------------------
+printf '=LEN,"a\0b"\n=OPEN,"a\0b"\n=@SAVE,"c\0d","x"\n=KILL,"row\0*"\n=FLEN,"row.osl\0x"\n' > row.osl
+printf 'r=(SHELL,"true\0 x")\n=r#"true"\n="still running"\n' >> row.osl
+row nul-bytes $'3\n0\n0\n0\n0\n0\nstill running'
+[ ! -e c ] || { echo "nul-bytes: a NUL cut a path short: c was written"; fail=1; }
+
+# --- A full disk: a 64 KiB tmpfs (as root), else a file size limit of 64 KiB ----------------
+mkdir full
+limit=""
+if mount -t tmpfs -o size=64k tmpfs full 2>/dev/null; then
+  mounted=$work/full
+else
+  echo "disk-full: cannot mount a tmpfs here; a file size limit stands in for the full disk"
+  limit=64
+fi
+cat > row.osl <<'EOF'
+SAVE,"full/data.txt"
+line=(STR,"x",998)
+i=0
+ok=0
+:DO,i<100
+ok=ok+(WRITE,line)
+i+ 
+.
+t=ok*1000
+=(LOF,)#t
+=ok<100
+=WRITE,"short"
+=CLOSE,
+="still running"
+EOF
+if [ -n "$limit" ]; then
+  (ulimit -f "$limit"; row disk-full $'1\n1\n1\n1\nstill running'; exit $fail) || fail=1
+else
+  row disk-full $'1\n1\n1\n1\nstill running'
+fi
+exit $fail
