@@ -117,6 +117,13 @@ struct Interpreter {
     Origin CurrentOrigin;
     Origin ActiveOrigin;
     std::vector<Origin> LineOrigins;
+    // For error reports: each stored line as it was written (beside ProgramLines), the index of
+    // the stored line being run (-1 before any), and the last statement the expression scanner
+    // rejected with the position its error names (0: none since the line began).
+    std::vector<std::string> WrittenLines;
+    int ActiveLine = -1;
+    std::string FailedStatement;
+    int FailedPosition = 0;
     int ModuleDepth = 0;
 };
 
