@@ -41,12 +41,19 @@ void SumLoop(benchmark::State& state) {
 }
 BENCHMARK(SumLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A text that grows by one character 100,000 times.
+// A text that grows by one character at a time: appends made in place take four times as long
+// for four times the characters.
 void AppendLoop(benchmark::State& state) {
-    RunScript(state, "i=0\ns=\"x\"\n:DO,i<100000\ns=s+\"a\"\ni+ \n.\n");
-    state.SetItemsProcessed(state.iterations() * 100000);
+    const auto count = state.range(0);
+    RunScript(state, "i=0\ns=\"x\"\n:DO,i<" + std::to_string(count) + "\ns=s+\"a\"\ni+ \n.\n");
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(AppendLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AppendLoop)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Arg(1600000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // 30,000 variables created one by one: the table's index keeps each lookup flat.
 void ManyVariables(benchmark::State& state) {

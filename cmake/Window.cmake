@@ -6,6 +6,9 @@ add_library(orsel_window STATIC
   ${CMAKE_SOURCE_DIR}/console/WindowDialogs.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowFrontEnd.cpp
   ${CMAKE_SOURCE_DIR}/console/MainWindow.cpp
+  ${CMAKE_SOURCE_DIR}/console/OutputView.cpp
+  ${CMAKE_SOURCE_DIR}/console/WindowSettings.cpp
+  ${CMAKE_SOURCE_DIR}/console/WindowLanguage.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowHistory.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowSession.cpp)
 set_target_properties(orsel_window PROPERTIES AUTOMOC ON)

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <vector>
+
+#include "console/OutputView.h"
 
 namespace console {
 namespace {
@@ -85,7 +86,7 @@ void MainWindow::CreateControls() {
     command1_ = new QPushButton(QStringLiteral("Обновить"), this);
     command4_ = new QPushButton(QStringLiteral("Очистить var"), this);
     command2_ = new QPushButton(QStringLiteral("File"), this);
-    exits_ = new QPlainTextEdit(this);
+    exits_ = new OutputView(this);
     combo1_ = new QListWidget(this);
     combo2_ = new QListWidget(this);
     check1_ = new QCheckBox(QStringLiteral("Сортировать по алфавиту"), this);
@@ -119,12 +120,8 @@ void MainWindow::CreateControls() {
     done_->setFont(SansFont(true));
 
     exits_->setFont(CourierFont());
-    exits_->setReadOnly(true);
-    exits_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    exits_->setLineWrapMode(QPlainTextEdit::NoWrap);
     exits_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     exits_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    exits_->setUndoRedoEnabled(false);
 
     combo2_->hide();
     combo2_->raise();
@@ -134,8 +131,7 @@ void MainWindow::CreateControls() {
     connect(done_, &QPushButton::clicked, this, &MainWindow::RunInput);
     connect(command3_, &QPushButton::clicked, this, [this] {
         pending_.clear();
-        pendingLines_ = 0;
-        exits_->clear();
+        exits_->Clear();
     });
     connect(command1_, &QPushButton::clicked, this, &MainWindow::RefreshRequested);
     connect(command4_, &QPushButton::clicked, this, &MainWindow::ResetRequested);
@@ -184,21 +180,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::QueueOutput(const QString& line) {
+    if (!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n'))) {
+        pending_.append(line);
+        return;
+    }
     QString shown = line;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (pendingLines_ > 0) pending_ += QLatin1Char('\n');
-    pending_ += shown;
-    ++pendingLines_;
+    pending_.append(shown.split(QLatin1Char('\n')));
 }
 
 void MainWindow::FlushOutput() {
-    if (pendingLines_ == 0) return;
-    exits_->appendPlainText(pending_);
+    if (pending_.isEmpty()) return;
+    exits_->AppendLines(pending_);
     pending_.clear();
-    pendingLines_ = 0;
-    QScrollBar* bar = exits_->verticalScrollBar();
-    bar->setValue(bar->maximum());
+}
+
+void MainWindow::ShowNotice(const QString& notice) {
+    FlushOutput();
+    exits_->AppendLines(notice.split(QLatin1Char('\n')), OutputView::Kind::Notice);
+}
+
+void MainWindow::SetOutputLimit(qsizetype lines) {
+    exits_->SetLineLimit(lines);
+}
+
+void MainWindow::ShowState(const QString& brief, const QString& explanation) {
+    setWindowTitle(brief.isEmpty() ? QStringLiteral("Orsel") : QStringLiteral("Orsel — ") + brief);
+    inter_->setPlaceholderText(explanation);
+    inter_->setToolTip(explanation);
 }
 
 void MainWindow::ShowVariables(const QStringList& lines) {

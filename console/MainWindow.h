@@ -13,10 +13,11 @@
 class QCheckBox;
 class QListWidget;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace console {
+
+class OutputView;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -31,9 +32,17 @@ public:
     void QueueOutput(const QString& line);
     // Appends the queued lines to the output box in one go and scrolls to its end.
     void FlushOutput();
+    // Shows a notice of the window's own in the output box, set apart from printed lines.
+    void ShowNotice(const QString& notice);
+    // The most lines the output box keeps (the newest).
+    void SetOutputLimit(qsizetype lines);
 
     // Fills both variable lists: Combo1 in the order given, Combo2 sorted alphabetically.
     void ShowVariables(const QStringList& lines);
+
+    // Says what the console is doing: the title gets `brief` after "Orsel" (nothing added when
+    // brief is empty), the input box shows `explanation` as its placeholder and tooltip.
+    void ShowState(const QString& brief, const QString& explanation);
 
     // While a script runs, input and the buttons are disabled; a close of the window waits
     // for the run to stop and happens when running is switched off.
@@ -61,14 +70,13 @@ private:
     QPushButton* command1_;
     QPushButton* command4_;
     QPushButton* command2_;
-    QPlainTextEdit* exits_;
+    OutputView* exits_;
     QListWidget* combo1_;
     QListWidget* combo2_;
     QCheckBox* check1_;
 
     LineHistory history_;
-    QString pending_;  // queued output lines, joined by line breaks
-    qsizetype pendingLines_ = 0;
+    QStringList pending_;  // queued output lines
     bool running_ = false;
     bool closePending_ = false;
     QPointer<QWidget> focusBefore_;  // given back when a run ends

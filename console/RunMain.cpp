@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "console/CheckFiles.h"
 #include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
+#include "console/TerminalSession.h"
 #include "platform/PosixSystem.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
@@ -33,6 +35,7 @@ struct Options {
     std::vector<Step> steps;
     std::vector<std::string> answers;
     bool vars = false;
+    bool errorStatus = true;  // exit 1 when an error line was reported
     bool check = false;
     runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
 };
@@ -66,6 +69,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.answers.push_back(v);
         } else if (arg == "--vars") {
             options.vars = true;
+        } else if (arg == "--no-error-status") {
+            options.errorStatus = false;
         } else if (arg == "--check") {
             options.check = true;
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
@@ -84,6 +89,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
                 return UsageError("unknown encoding '" + v + "'");
         } else if (arg == "--") {
             for (++i; i < argc; ++i) options.steps.push_back({false, argv[i]});
+        } else if (arg == "-") {
+            options.steps.push_back({false, arg});  // standard input as a script file
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option '" + arg + "'");
         } else {
@@ -136,16 +143,24 @@ int main(int argc, char** argv) {
     for (const auto& answer : options.answers) host.QueueAnswer(FromCommandLine(answer));
 
     // Every file is checked before anything runs: an unreadable one runs nothing at all.
+    bool scriptOnInput = false;
     for (const auto& step : options.steps) {
         if (step.isLine) continue;
+        if (step.text == "-") {
+            scriptOnInput = true;
+            continue;
+        }
         if (!system.ReadWholeFile(FromCommandLine(step.text))) {
-            std::cerr << "orsel-run: cannot read '" << step.text << "': " << std::strerror(errno)
-                      << "\n";
+            std::cerr << "orsel-run: cannot read '" << step.text
+                      << "': " << console::WhyUnreadable(step.text) << "\n";
             return 1;
         }
     }
+    // Standard input holds the script: dialogs cannot ask there.
+    if (scriptOnInput) host.SetInteractive(false);
 
     console::TerminalFrontEnd::CatchInterrupt();
+    console::StandardOutput::CatchBrokenPipe();
     int status = 0;
     {
         state::Interpreter in(host, system);
@@ -155,38 +170,52 @@ int main(int argc, char** argv) {
             if (host.StopRequested()) break;
             if (step.isLine) {
                 runner::RunTypedLine(in, FromCommandLine(step.text), {"-e", ++typed});
+            } else if (step.text == "-") {
+                const auto script = console::ReadStandardInput();
+                if (script) {
+                    runner::RunScriptText(in, *script, "", "-");
+                } else if (!host.StopRequested()) {
+                    std::cerr << "orsel-run: cannot read standard input\n";
+                    status = 1;
+                }
             } else if (runner::RunScriptFile(in, FromCommandLine(step.text), step.text) ==
                        runner::ScriptOutcome::Unreadable) {
                 std::cerr << "orsel-run: cannot read '" << step.text << "'\n";
                 status = 1;
             }
         }
-        if (options.steps.empty()) {
+        if (options.steps.empty() && ::isatty(STDIN_FILENO)) {
+            console::RunTypedSession(in, host);
+        } else if (options.steps.empty()) {
             std::string line;
             int number = 0;
-            // At a terminal, a prompt on standard error shows that a line is awaited.
-            const bool interactive = ::isatty(STDIN_FILENO) != 0;
-            auto prompt = [&] {
-                if (interactive) std::fputs("> ", stderr);
-                return true;
-            };
             bool afterCr = false;
-            while (!host.StopRequested() && prompt() && ReadInputLine(line, afterCr)) {
+            while (!host.StopRequested() && ReadInputLine(line, afterCr)) {
                 runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line),
                                      {"-", ++number});
             }
         }
-        if (host.StopRequested()) {
-            std::fflush(stdout);
+        if (console::TerminalFrontEnd::Interrupted()) {
+            host.FlushOutput();
             // 128 + the signal, as a shell reports it; leaving the scope closes the data file
             // and puts back what the run changed in the desktop.
             return 128 + console::TerminalFrontEnd::StopSignal();
         }
-        if (options.vars) {
+        if (options.vars && !host.StopRequested()) {
             runner::FillMissingTypes(in);
             for (const auto& line : runner::VariableListLines(in)) host.Print(line);
         }
     }
-    std::fflush(stdout);
+    // The interpreter is gone, and with it the data file: closed as after Ctrl+C.
+    host.FlushOutput();
+    switch (host.OutputState()) {
+        case console::StandardOutput::State::ReaderGone:
+            console::StandardOutput::EndByBrokenPipe();
+        case console::StandardOutput::State::Failed:
+            return 1;
+        case console::StandardOutput::State::Writing:
+            break;
+    }
+    if (options.errorStatus && host.ErrorsReported() > 0 && status == 0) status = 1;
     return status;
 }

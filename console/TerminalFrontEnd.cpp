@@ -1,13 +1,17 @@
 #include "console/TerminalFrontEnd.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
+#include "console/ButtonAnswer.h"
+#include "console/ErrorReport.h"
+#include "console/LineEditor.h"
 #include "text/CodePage.h"
 
 namespace console {
@@ -20,26 +24,28 @@ void OnStopSignal(int signal) {
     if (stopSignal == 0) stopSignal = signal;
 }
 
-constexpr std::array<const char*, 8> kButtonNames = {"",      "OK",     "Cancel", "Abort",
-                                                     "Retry", "Ignore", "Yes",    "No"};
-
-// "1 OK, 2 Cancel": the buttons of the style's set with their numbers.
-std::string ButtonChoices(int style) {
-    std::string choices;
-    for (state::Button b : state::ButtonSet(style)) {
-        if (!choices.empty()) choices += ", ";
-        choices += std::to_string(b) + " " + kButtonNames[b];
-    }
-    return choices;
-}
-
 std::string ShownTitle(std::string_view title) {
     return title.empty() ? "Orsel" : text::Cp1251ToUtf8(title);
 }
 
+bool SameTerminal(int a, int b) {
+    struct stat first {
+    }, second{};
+    return ::isatty(a) && ::isatty(b) && ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 &&
+           first.st_rdev == second.st_rdev;
+}
+
+void ToStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
-TerminalFrontEnd::TerminalFrontEnd() : interactive_(::isatty(STDIN_FILENO) != 0) {}
+TerminalFrontEnd::TerminalFrontEnd()
+    : output_(STDOUT_FILENO),
+      interactive_(::isatty(STDIN_FILENO) != 0),
+      sameTerminal_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
 
 void TerminalFrontEnd::CatchInterrupt() {
     struct sigaction action {};
@@ -57,47 +63,92 @@ int TerminalFrontEnd::StopSignal() {
     return stopSignal;
 }
 
+bool TerminalFrontEnd::Interrupted() {
+    return stopSignal != 0;
+}
+
+bool TerminalFrontEnd::ForgetInterrupt() {
+    if (stopSignal == SIGINT) stopSignal = 0;
+    return stopSignal == 0;
+}
+
 void TerminalFrontEnd::Print(std::string_view line) {
     std::string out = text::Cp1251ToUtf8(line);
     for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p))
         out.erase(p, 1);
     out += '\n';
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    output_.Write(out);
+    SayWhenOutputFailed();
 }
 
 void TerminalFrontEnd::ReportError(const state::Origin& where, std::string_view message) {
-    std::fflush(stdout);
-    std::string place =
-        where.File.empty() ? "orsel-run" : where.File + ":" + std::to_string(where.Line);
-    std::string out = place + ": " + text::Cp1251ToUtf8(message) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stderr);
+    ReportErrorIn(where, message, {});
+}
+
+void TerminalFrontEnd::ReportErrorIn(const state::Origin& where, std::string_view message,
+                                     const state::ErrorContext& context) {
+    // A run stopped because nobody reads its output any more ends quietly.
+    if (output_.Broken()) return;
+    // The stop line of a run that Ctrl+C stopped is no error of the script's.
+    if (!Interrupted()) ++errors_;
+    output_.Flush();
+    ToStandardError(FormatErrorReport(where, message, context, sameTerminal_));
+}
+
+void TerminalFrontEnd::SayWhenOutputFailed() {
+    if (output_.state() != StandardOutput::State::Failed || failureSaid_) return;
+    failureSaid_ = true;
+    ToStandardError(std::string("orsel-run: cannot write standard output: ") +
+                    std::strerror(output_.error()) + "\n");
+}
+
+void TerminalFrontEnd::FlushOutput() {
+    output_.Flush();
+    SayWhenOutputFailed();
 }
 
 bool TerminalFrontEnd::StopRequested() {
-    return stopSignal != 0;
+    return stopSignal != 0 || output_.Broken();
+}
+
+std::optional<std::string> TerminalFrontEnd::AskTerminal(const std::string& prompt) {
+    FlushOutput();
+    if (editor_) {
+        auto answer = editor_->ReadLine(prompt, false);
+        // After Ctrl+D or Ctrl+C the cursor is still on the prompt: what follows goes below it.
+        if (!answer) ToStandardError("\n");
+        return answer;
+    }
+    ToStandardError(prompt);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return std::nullopt;
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    return answer;
 }
 
 std::optional<int> TerminalFrontEnd::MessageBox(std::string_view prompt, std::string_view title,
                                                 int style) {
-    if (!answers_.empty()) {
-        const std::string answer = answers_.front();
+    const std::string choices = ButtonChoices(style);
+    while (!answers_.empty()) {
+        const std::string answer = text::Cp1251ToUtf8(answers_.front());
         answers_.pop_front();
-        try {
-            return std::stoi(answer);
-        } catch (...) {
-            return state::FirstButton(style);
-        }
+        if (const auto button = ParseButtonAnswer(answer, style)) return *button;
+        ToStandardError("orsel-run: --answer '" + answer + "' is no button of this box (" +
+                        choices + "); taking the next answer\n");
     }
-    if (!interactive_) return state::FirstButton(style);
-    std::fflush(stdout);
-    std::cerr << "[" << ShownTitle(title) << "] " << text::Cp1251ToUtf8(prompt) << "\n("
-              << ButtonChoices(style) << ") > " << std::flush;
-    std::string answer;
-    if (!std::getline(std::cin, answer)) return state::FirstButton(style);
-    try {
-        return std::stoi(answer);
-    } catch (...) {
-        return state::FirstButton(style);
+    const int byDefault = DefaultButton(style);
+    if (!interactive_) return byDefault;
+    ToStandardError("[" + ShownTitle(title) + "] " + text::Cp1251ToUtf8(prompt) + "\n");
+    const std::string ask =
+        "(" + choices + "; Enter: " + std::string(ButtonName(byDefault)) + ") > ";
+    for (;;) {
+        const auto answer = AskTerminal(ask);
+        if (!answer || Interrupted()) return byDefault;
+        if (answer->find_first_not_of(" \t") == std::string::npos) return byDefault;
+        if (const auto button = ParseButtonAnswer(*answer, style)) return *button;
+        ToStandardError(
+            "Answer with a button of this box: its number, its name or the first "
+            "letter of its name.\n");
     }
 }
 
@@ -110,12 +161,11 @@ std::optional<std::string> TerminalFrontEnd::InputBox(std::string_view prompt,
         return answer;
     }
     if (!interactive_) return std::string(defaultAnswer);
-    std::fflush(stdout);
-    std::cerr << "[" << ShownTitle(title) << "] " << text::Cp1251ToUtf8(prompt) << " ["
-              << text::Cp1251ToUtf8(defaultAnswer) << "] > " << std::flush;
-    std::string answer;
-    if (!std::getline(std::cin, answer)) return std::string();
-    return answer.empty() ? std::string(defaultAnswer) : text::Utf8ToCp1251(answer);
+    const auto answer = AskTerminal("[" + ShownTitle(title) + "] " + text::Cp1251ToUtf8(prompt) +
+                                    " [" + text::Cp1251ToUtf8(defaultAnswer) + "] > ");
+    if (Interrupted()) return std::string();  // Cancel
+    if (!answer || answer->empty()) return std::string(defaultAnswer);
+    return text::Utf8ToCp1251(*answer);
 }
 
 }  // namespace console

@@ -3,6 +3,9 @@
 // default button, 4096 a box that stays on top of every window.
 #include "console/WindowDialogs.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,6 +53,20 @@ QString ShownTitle(std::string_view title) {
     return title.empty() ? QStringLiteral("Orsel") : Shown(title);
 }
 
+// A box with a short prompt is narrow, too narrow for the window manager to show its title in
+// the frame. A spacer keeps room for the title (window managers draw it in a bold face) and for
+// the frame's own buttons beside it.
+void KeepRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    constexpr int kFrameButtons = 120;  // close, maximise, minimise and the window menu
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kFrameButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 std::optional<int> ShowMessageBox(QWidget* parent, std::string_view prompt, std::string_view title,
@@ -66,6 +83,7 @@ std::optional<int> ShowMessageBox(QWidget* parent, std::string_view prompt, std:
     const std::size_t defaultIndex = static_cast<std::size_t>((style & 0x300) >> 8);
     box.setDefaultButton(added[defaultIndex < added.size() ? defaultIndex : 0]);
     if (style & kSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    KeepRoomForTitle(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (auto button : buttons)

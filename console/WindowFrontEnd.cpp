@@ -6,7 +6,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "console/WindowDialogs.h"
 #include "text/CodePage.h"
@@ -15,7 +19,7 @@ namespace console {
 namespace {
 
 // How long a run may hold the thread before the window is repainted.
-constexpr qint64 kPaintIntervalMs = 40;
+constexpr std::chrono::milliseconds kPaintInterval(40);
 
 // What the user does to a window; all of it is dropped while a script runs.
 constexpr std::array kUserInput = {
@@ -72,10 +76,59 @@ private:
     WindowFrontEnd& host_;
 };
 
-WindowFrontEnd::WindowFrontEnd() : guard_(std::make_unique<InputGuard>(*this)) {}
+// Notices handed in from any thread, waiting to be shown on the window's thread. The sink
+// holds this box, not the front end, so that a late notice finds an empty owner instead of a
+// destroyed one.
+struct WindowFrontEnd::Notices {
+    std::mutex lock;
+    std::vector<QString> waiting;
+    std::atomic<bool> any = false;
+    WindowFrontEnd* owner = nullptr;  // under lock; cleared when the front end goes
+
+    static void ShowWaiting(const std::shared_ptr<Notices>& box) {
+        std::vector<QString> shown;
+        WindowFrontEnd* owner = nullptr;
+        {
+            std::lock_guard hold(box->lock);
+            shown.swap(box->waiting);
+            box->any = false;
+            owner = box->owner;
+        }
+        if (!owner || !owner->showNotice_) return;
+        if (owner->flush_) owner->flush_();
+        for (const QString& notice : shown) owner->showNotice_(notice);
+    }
+};
+
+WindowFrontEnd::WindowFrontEnd()
+    : guard_(std::make_unique<InputGuard>(*this)), notices_(std::make_shared<Notices>()) {
+    notices_->owner = this;
+}
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (running_) EndRun();
+    std::lock_guard hold(notices_->lock);
+    notices_->owner = nullptr;
+}
+
+std::function<void(std::string_view)> WindowFrontEnd::NoticeSink() {
+    return [box = notices_](std::string_view utf8) {
+        {
+            std::lock_guard hold(box->lock);
+            box->waiting.push_back(
+                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+            box->any = true;
+        }
+        // Shown by the window's thread: at once when it is idle, at the next line printed
+        // while a script runs.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [box] { Notices::ShowWaiting(box); }, Qt::QueuedConnection);
+    };
+}
+
+void WindowFrontEnd::ShowWaitingNotices() {
+    if (notices_->any.load(std::memory_order_relaxed)) Notices::ShowWaiting(notices_);
 }
 
 void WindowFrontEnd::SetOutput(LineSink print, Flush flush) {
@@ -90,27 +143,38 @@ void WindowFrontEnd::SetWindow(QWidget* window) {
 void WindowFrontEnd::BeginRun() {
     running_ = true;
     stop_ = false;
-    sincePaint_.start();
+    paintDue_ = false;
+    // The clock is read here, once per interval, instead of on every line the run prints.
+    ticker_ = std::jthread([this](std::stop_token stop) {
+        std::mutex idle;
+        std::condition_variable_any wake;
+        std::unique_lock hold(idle);
+        while (!wake.wait_for(hold, stop, kPaintInterval, [] { return false; }) &&
+               !stop.stop_requested())
+            paintDue_.store(true, std::memory_order_relaxed);
+    });
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(guard_.get());
 }
 
 void WindowFrontEnd::EndRun() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(guard_.get());
+    ticker_ = {};  // stops and joins the ticker
     running_ = false;
     if (flush_) flush_();
 }
 
 void WindowFrontEnd::KeepPainted() {
-    if (!running_ || sincePaint_.elapsed() < kPaintIntervalMs) return;
+    if (!running_ || !paintDue_.load(std::memory_order_relaxed)) return;
+    paintDue_.store(false, std::memory_order_relaxed);
     if (flush_) flush_();
     // User input is let through to the guard, which keeps only Esc; everything else (paint,
     // timers, closing the window) is handled as usual.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    sincePaint_.restart();
 }
 
 void WindowFrontEnd::Print(std::string_view line) {
+    ShowWaitingNotices();
     if (print_) print_(line);
     if (running_)
         KeepPainted();
@@ -127,7 +191,7 @@ std::optional<int> WindowFrontEnd::MessageBox(std::string_view prompt, std::stri
                                               int style) {
     if (flush_) flush_();
     const auto button = ShowMessageBox(window_, prompt, title, style);
-    sincePaint_.restart();
+    paintDue_ = false;
     return button;
 }
 
@@ -135,7 +199,7 @@ std::optional<std::string> WindowFrontEnd::InputBox(std::string_view prompt, std
                                                     std::string_view defaultAnswer) {
     if (flush_) flush_();
     auto answer = ShowInputBox(window_, prompt, title, defaultAnswer);
-    sincePaint_.restart();
+    paintDue_ = false;
     return answer;
 }
 

@@ -3,13 +3,14 @@
 // closing the window.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "state/FrontEnd.h"
 
@@ -23,11 +24,18 @@ public:
     using LineSink = std::function<void(std::string_view)>;
     // Brings queued output onto the screen.
     using Flush = std::function<void()>;
+    // Shows a notice of the window's own (UTF-8), set apart from printed lines.
+    using NoticeOutput = std::function<void(const QString&)>;
 
     WindowFrontEnd();
     ~WindowFrontEnd() override;
 
     void SetOutput(LineSink print, Flush flush);
+    void SetNoticeOutput(NoticeOutput show) { showNotice_ = std::move(show); }
+    // Where the system hands a one-time notice for the user (UTF-8), such as why ACTIVE or KEY
+    // cannot reach the desktop. It may be called from any thread; the notice is shown in the
+    // output box, in its place among the printed lines, but is no printed line of the language.
+    std::function<void(std::string_view)> NoticeSink();
     // The window that parents the dialogs and whose input is held back during a run.
     void SetWindow(QWidget* window);
 
@@ -50,16 +58,22 @@ public:
 
 private:
     class InputGuard;
+    struct Notices;
 
-    // Lets the window repaint (and timers run) at most every few dozen milliseconds, so
-    // that calling it for every line costs next to nothing.
+    // Lets the window repaint (and timers run) when a paint is due, every few dozen
+    // milliseconds; between those, a call costs one flag read, so it can be made for every line.
     void KeepPainted();
+    void ShowWaitingNotices();
 
     LineSink print_;
     Flush flush_;
+    NoticeOutput showNotice_;
     QPointer<QWidget> window_;
     std::unique_ptr<InputGuard> guard_;
-    QElapsedTimer sincePaint_;
+    std::shared_ptr<Notices> notices_;
+    // Set by the ticker thread while a script runs: the window is due to be painted.
+    std::atomic<bool> paintDue_ = false;
+    std::jthread ticker_;
     bool running_ = false;
     bool stop_ = false;
 };

@@ -31,6 +31,9 @@ public:
     // the lists. An unreadable file runs nothing.
     runner::ScriptOutcome RunFile(const QString& path);
 
+    // Where one-time notices of the system go (UTF-8, any thread): into the output box.
+    std::function<void(std::string_view)> Notices() { return host_.NoticeSink(); }
+
 private:
     // Holds the thread for the interpreter: the window's input is off, the window still
     // painted, and a stop request honoured.
@@ -42,6 +45,8 @@ private:
     // Fills the missing type codes, then shows the lists.
     void RefreshLists();
     void ShowLists();
+    // Tells the user what the next typed line will do (or that a run is going on).
+    void ShowState(bool running);
 
     platform::PosixSystem system_;
     WindowFrontEnd host_;

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "platform/PosixSystem.h"
-#include "state/FrontEnd.h"
-#include "state/Interpreter.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
+#include "state/FrontEnd.h"
+#include "state/Interpreter.h"
 #include "text/CodePage.h"
 
 namespace {
@@ -126,9 +126,9 @@ public:
         const auto a = Inside(from), b = Inside(to);
         return a && b && PosixSystem::CopyFile(*a, *b);
     }
-    bool DeleteFiles(std::string_view pattern) override {
+    bool DeleteFiles(std::string_view pattern, const platform::DataFile* open) override {
         const auto p = Inside(pattern);
-        return p && PosixSystem::DeleteFiles(*p);
+        return p && PosixSystem::DeleteFiles(*p, open);
     }
     std::optional<int> GetAttributes(std::string_view path) override {
         const auto p = Inside(path);
@@ -195,9 +195,9 @@ void CheckAfterLine(const state::Interpreter& in) {
         Violated("program buffer and its origins differ in length");
     if (in.ProgramCounter < 0 || in.ProgramCounter > in.LineCount)
         Violated("program counter outside the program", std::to_string(in.ProgramCounter));
-    if (in.ListCount < 0 || in.ListCount > runner::kListSlots)
+    if (in.ListCount < 0 || in.ListCount > state::kListSlots)
         Violated("list count", std::to_string(in.ListCount));
-    if (in.VarTable.Count() > values::VarTable::kMaxRows) Violated("too many variables");
+    if (in.VarTable.Count() > state::VarTable::kMaxRows) Violated("too many variables");
 }
 
 // The variable table as the lists show it: every name found at its own row, every type a
@@ -207,8 +207,8 @@ void CheckVariables(const state::Interpreter& in) {
         const auto& cells = in.VarTable.Row(row);
         if (in.VarTable.Find(cells.Name) != row) Violated("variable not at its row:", cells.Name);
         const std::string_view type = cells.Type;
-        if (type != "" && type != values::kInteger && type != values::kFloat &&
-            type != values::kString)
+        if (type != "" && type != state::kInteger && type != state::kFloat &&
+            type != state::kString)
             Violated("unknown type code:", type);
         if (type.empty() && !cells.Value.empty()) Violated("value without a type:", cells.Name);
     }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/PosixDataFile.h"
 #include "platform/PosixSystem.h"
@@ -50,6 +50,7 @@ std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
         }
     }
     ::close(fd);
+    if (!content && static_cast<std::uint64_t>(st.st_size) > kTextLimit) errno = EFBIG;
     return content;
 }
 

@@ -147,13 +147,12 @@ LockFile::Verdict LockFile::InspectExisting(Clock::time_point deadline) {
         return Verdict::Retry;
     }
     const Writer writer = ReadWriter(fd);
-    bool stale;
-    if (writer.pid == 0)
-        stale = true;  // empty for longer than it takes to fill one in, or holding no number
-    else if (writer.otherHost || (writer.pid != getpid() && Runs(writer.pid)))
-        stale = Clock::now() >= deadline;
-    else
-        stale = true;  // its writer is gone (this process never leaves a lock unheld)
+    // A lock that is empty for longer than it takes to fill one in, holds no number, or whose
+    // writer is gone (this process never leaves a lock unheld) is stale at once; a live
+    // writer's lock once the deadline has passed.
+    const bool alive =
+        writer.pid != 0 && (writer.otherHost || (writer.pid != getpid() && Runs(writer.pid)));
+    const bool stale = !alive || Clock::now() >= deadline;
     if (!stale) {
         close(fd);
         return Verdict::Busy;

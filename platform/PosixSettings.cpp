@@ -80,6 +80,10 @@ std::string ConfigurationFile() {
 
 }  // namespace
 
+std::string ConfigurationFilePath() {
+    return ConfigurationFile();
+}
+
 // Empty names are not accepted: an empty component would merge with its neighbours in the
 // INI path.
 bool PosixSystem::SaveSetting(std::string_view app, std::string_view section, std::string_view key,

@@ -19,6 +19,10 @@ inline bool IsUsablePath(std::string_view path) {
     return path.find('\0') == std::string_view::npos;
 }
 
+// The interpreter's own configuration file (orsel.ini in the user's configuration folder),
+// UTF-8; empty when the user has no home folder to keep it in. It may not exist yet.
+std::string ConfigurationFilePath();
+
 class PosixSystem : public System {
 public:
     PosixSystem();

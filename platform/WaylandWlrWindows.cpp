@@ -24,7 +24,7 @@ struct Toplevel {
 
 class ToplevelList {
 public:
-    explicit ToplevelList(WaylandConnection& connection) : connection_(connection) {
+    explicit ToplevelList(WaylandConnection& connection) {
         manager_ = connection.Bind<zwlr_foreign_toplevel_manager_v1>(
             zwlr_foreign_toplevel_manager_v1_interface, 3);
         static const zwlr_foreign_toplevel_manager_v1_listener listener = {
@@ -77,7 +77,6 @@ private:
                                                      list.toplevels_.back().get());
     }
 
-    WaylandConnection& connection_;
     zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
     std::vector<std::unique_ptr<Toplevel>> toplevels_;  // as they arrived: newest first
 };

@@ -218,8 +218,7 @@ DesktopOutcome X11Desktop::CheckFocus() {
 // Every keystroke has reached the X server when this returns; when the focused program
 // handles them is up to it.
 DesktopOutcome X11Desktop::SendKeys(const std::vector<KeyAction>& steps) {
-    if (const DesktopOutcome focus = CheckFocus(); focus.kind != DesktopOutcome::Kind::Done)
-        return focus;
+    if (DesktopOutcome focus = CheckFocus(); focus.kind != DesktopOutcome::Kind::Done) return focus;
     for (const KeyAction& action : steps) {
         const bool sent =
             action.kind == KeyAction::Kind::Text

@@ -108,11 +108,11 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
                                  in.System.CurrentDirectory()};
     for (const auto& folder : candidates) {
         if (folder.empty()) continue;
-        const std::string path = folder + "/" + file;
+        std::string path = folder + "/" + file;
         if (in.System.FileExists(path)) return path;
     }
     for (const auto& folder : in.System.ModuleFolders()) {
-        const std::string path = folder + "/" + file;
+        std::string path = folder + "/" + file;
         if (in.System.FileExists(path)) return path;
     }
     return in.System.ProgramDirectory() + "/" + file;

@@ -96,11 +96,14 @@ bool IsIgnoredLine(std::string_view line) {
 
 void RunLine(Interpreter& in) {
     if (IsIgnoredLine(in.CurrentLine)) return;
+    in.FailedPosition = 0;
 
+    in.ActiveLine = in.ProgramCounter;
     const auto at = static_cast<std::size_t>(in.ProgramCounter);
     if (in.ProgramCounter == in.LineCount) {
         in.ProgramLines.push_back(CleanLine(WithoutTabs(in.CurrentLine)));
         in.LineOrigins.push_back(in.CurrentOrigin);
+        in.WrittenLines.push_back(in.CurrentLine);
         in.ActiveOrigin = in.CurrentOrigin;
         in.CaughtUp = true;
         ++in.ProgramCounter;
@@ -135,7 +138,7 @@ void RunLine(Interpreter& in) {
     const std::string& state = innermost.State;
     if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
     if (facts.Flat) {
-        RunFlatStatement(in, facts.Statement);
+        RunFlatStatement(in, facts.Statement, !in.CaughtUp);
     } else if (facts.Grouped) {
         RunGroupedStatement(in, facts.Group, in.ProgramLines[at]);
     } else {

@@ -28,7 +28,12 @@ ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
                             const std::string& displayName) {
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) return ScriptOutcome::Unreadable;
-    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, *bytes));
+    return RunScriptText(in, *bytes, path, displayName);
+}
+
+ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
+                            const std::string& displayName) {
+    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, bytes));
 
     in.ScriptPath.assign(path);
     in.CaughtUp = false;
@@ -92,8 +97,28 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
     return lines;
 }
 
+ConsoleState StateOf(const Interpreter& in) {
+    if (in.ProgramCounter != in.LineCount) return ConsoleState::Replaying;
+    if (!in.PendingLabel.empty()) return ConsoleState::AwaitingLabel;
+    // As RunLine finds the innermost block.
+    const int index = state::FirstFreeBlock(in);
+    if (index == 0) return ConsoleState::ProgramClosed;
+    const std::string& innermost = in.BlockStack[static_cast<std::size_t>(index - 1)].State;
+    if (innermost == kProgram || innermost == state::kIfTrue || innermost == state::kLoopRunning)
+        return ConsoleState::Ready;
+    return ConsoleState::Skipping;
+}
+
 void AbandonRun(Interpreter& in) {
+    // Nothing the stopped run opened may outlive it: a block left on the stack would take the
+    // next file's block end back into the old loop.
     in.ProgramCounter = in.LineCount;
+    in.CaughtUp = true;
+    for (auto& block : in.BlockStack) block.Clear();
+    in.BlockStack[0].State = kProgram;
+    in.PendingLabel.clear();
+    in.EchoRequested = false;
+    if (in.DataFile) in.DataFile->Close();
     in.DataFile.reset();
     PrintError(in, "! Выполнение прервано"_cp);
 }

@@ -28,6 +28,11 @@ enum class ScriptOutcome { Completed, Unreadable, Stopped, Busy };
 // unreadable file runs nothing. A stop request abandons the replay and closes the data file.
 ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path, const std::string& displayName);
 
+// RunScriptFile for a script already read (standard input): `bytes` are its content, `path`
+// the file modules are looked for beside (empty: none).
+ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
+                            const std::string& displayName);
+
 // Gives every untyped row with a value the type its value shows (the lists do this before
 // they show the table).
 void FillMissingTypes(Interpreter& in);
@@ -35,8 +40,19 @@ void FillMissingTypes(Interpreter& in);
 // The variable lists' lines in creation order: name = value (Type).
 std::vector<std::string> VariableListLines(const Interpreter& in);
 
-// Abandons a running program after a stop request: replay ended, data file closed, and the
-// line "! Выполнение прервано" printed.
+// What the next typed line will do, as the record shows it (the window tells the user).
+enum class ConsoleState {
+    Ready,          // it runs
+    ProgramClosed,  // a script ran to its end and closed the program block: it is stored, not run
+    Replaying,      // a loop or jump is pending: it runs the next stored line instead
+    AwaitingLabel,  // a forward GO waits for its label (PendingLabel): it is stored, not run
+    Skipping,       // the innermost block skips statements (a false IF, an ended loop)
+};
+ConsoleState StateOf(const Interpreter& in);
+
+// Abandons a running program after a stop request: the replay, every open block, a pending
+// forward jump and the data file are ended, the program block is open again (typed lines
+// run), and the line "! Выполнение прервано" is printed.
 void AbandonRun(Interpreter& in);
 
 }  // namespace runner

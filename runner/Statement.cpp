@@ -81,7 +81,9 @@ bool EvalGroups(Interpreter& in, std::string& text) {
 }
 
 // EvalStatement by a flat statement's facts, with the trimming and the dispatcher's look done.
-void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat) {
+// unread: nobody reads the result, so that an assignment may leave ResultText empty
+// (state::Interpreter::ResultUnread).
+void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unread) {
     in.ResultText.clear();
     if (flat.Echo) in.EchoRequested = true;
     in.BuiltinHandled = false;
@@ -91,7 +93,15 @@ void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat) {
         std::string statement = flat.Shaped;
         builtins::RunBuiltinRow(in, statement, *flat.Builtin);
     }
-    if (!in.BuiltinHandled) values::EvalExpression(in, flat.Shaped, flat.Scan);
+    if (!in.BuiltinHandled) {
+        // Unset again however the evaluation ends, an exception included.
+        struct Unread {
+            bool& flag;
+            ~Unread() { flag = false; }
+        } unreadMark{in.ResultUnread};
+        in.ResultUnread = unread;
+        values::EvalExpression(in, flat.Shaped, flat.Scan);
+    }
 }
 
 // A statement that runs out of memory ends with an error line; what it had built is gone with
@@ -147,9 +157,10 @@ namespace {
 
 // EvalNested of a flat statement by its facts; the result is copied out only for callers that
 // use it.
-void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
+void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string* result,
+                  bool replayed) {
     if (flat.Blank) return;
-    EvalFlatFacts(in, flat);
+    EvalFlatFacts(in, flat, replayed && !result && !flat.Echo);
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintOut(in, in.ResultText);
@@ -162,7 +173,7 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
 void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
                     const std::string& text) {
     in.ScanPos = grouped.ScanPos;
-    EvalFlatFacts(in, grouped.Group);
+    EvalFlatFacts(in, grouped.Group, false);
     const std::string& result = in.ResultText;
     if (!text::IsErrorResult(result) && result.find_first_of("()") != std::string::npos) {
         // Brackets in the result: the group loop goes on from the first pass.
@@ -199,7 +210,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
     if (in.Front.StopRequested()) return;
     const state::FlatStatement& flat = once ? *once : grouped.LastStatement;
     if (!flat.Blank) {
-        EvalFlatInto(in, flat, nullptr);
+        EvalFlatInto(in, flat, nullptr, false);
         return;
     }
     EvalStatement(in, flat.Shaped);  // a blank statement is evaluated all the same
@@ -209,9 +220,10 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
     }
 }
 
-void GuardedEvalFlat(Interpreter& in, const state::FlatStatement& flat, std::string* result) {
+void GuardedEvalFlat(Interpreter& in, const state::FlatStatement& flat, std::string* result,
+                     bool replayed) {
     try {
-        EvalFlatInto(in, flat, result);
+        EvalFlatInto(in, flat, result, replayed);
     } catch (const std::bad_alloc&) {
         EndOutOfMemory(in);
         if (result) result->clear();
@@ -222,12 +234,12 @@ void GuardedEvalFlat(Interpreter& in, const state::FlatStatement& flat, std::str
 
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
     std::string result;
-    GuardedEvalFlat(in, flat, &result);
+    GuardedEvalFlat(in, flat, &result, false);
     return result;
 }
 
-void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat) {
-    GuardedEvalFlat(in, flat, nullptr);
+void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed) {
+    GuardedEvalFlat(in, flat, nullptr, replayed);
 }
 
 void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,

@@ -49,7 +49,7 @@ asan() {
 
 fuzz() {
   install_missing clang libclang-rt-14-dev
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS=-O1 -DORSEL_FUZZ=ON -DORSEL_WERROR=ON \
     -DORSEL_WINDOW=OFF -DORSEL_TESTS=OFF -DORSEL_BENCH=OFF
   cmake --build build-fuzz -j"$jobs" --target orsel-fuzz-lines

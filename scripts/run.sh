@@ -3,9 +3,17 @@
 # (typed lines from the keyboard) where there is no display. Arguments are passed on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh >/dev/null
+if [ -x build/bin/orsel-run ]; then
+  # Built before: only what changed is rebuilt, quietly; errors still show.
+  bash scripts/setup.sh >/dev/null
+else
+  # The first build takes minutes: its progress is shown (on standard error, so that the
+  # output of the run itself stays as it is).
+  echo "Building Orsel for the first time (a few minutes); progress follows." >&2
+  bash scripts/setup.sh >&2
+fi
 if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && [ -x build/bin/orsel ]; then
   exec build/bin/orsel "$@"
 fi
-echo "No display: running the terminal runner. Type lines; Ctrl+D ends." >&2
+echo "No display: running the terminal runner, orsel-run." >&2
 exec build/bin/orsel-run "$@"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6test6
+  qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libedit-dev
   libxdo-dev libx11-dev libxtst-dev libxcb1-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols libxkbcommon-dev libdbus-1-dev
   nlohmann-json3-dev qt6-wayland
@@ -40,5 +40,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
   "${sudo_cmd[@]}" locale-gen
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+# ORSEL_CMAKE_ARGS: further CMake options, such as -DORSEL_WERROR=ON in CI.
+# shellcheck disable=SC2086
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${ORSEL_CMAKE_ARGS:-}
 cmake --build build -j"$(nproc)"

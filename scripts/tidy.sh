@@ -20,7 +20,7 @@ fi
 
 # A clang build with the fuzz target, so that every file has its compile command; built once
 # because the window's sources include files that Qt's tools generate.
-cmake -S . -B build-tidy -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+cmake -S . -B build-tidy -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DORSEL_FUZZ=ON >/dev/null
 cmake --build build-tidy -j"${JOBS:-$(nproc)}" >/dev/null
 

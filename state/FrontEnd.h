@@ -19,6 +19,14 @@ struct Origin {
     int Line = 0;
 };
 
+// What an error line arose from, for a report that points at it. The texts are code page 1251
+// and live only as long as the call.
+struct ErrorContext {
+    std::string_view Written;    // the line as it was written; empty when not known
+    std::string_view Evaluated;  // for an error that names a position: the statement it counts in
+    int Position = 0;            // 1-based, in Evaluated; 0 when the error names none
+};
+
 // The button numbers of message boxes that scripts rely on.
 enum Button { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 
@@ -64,6 +72,11 @@ public:
     // An error line that was printed, with the place it arose; a terminal front end shows it
     // on standard error.
     virtual void ReportError(const Origin& where, std::string_view message) = 0;
+    // ReportError with what the error arose from; a front end that shows only the place keeps
+    // this default.
+    virtual void ReportErrorIn(const Origin& where, std::string_view message, const ErrorContext&) {
+        ReportError(where, message);
+    }
     // True once the user asked to stop a running script (Ctrl+C, Esc, closing the window).
     virtual bool StopRequested() = 0;
     // A modal message box; returns the number of the button pressed (1 OK ... 7 No), or

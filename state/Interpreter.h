@@ -100,6 +100,10 @@ struct Interpreter {
     // A text has been refused for its length since the variables were last reset: later
     // refusals print nothing (values/TextLimit.h).
     bool TextLimitReported = false;
+    // Set while a stored line runs again whose result nobody reads (not even to print it): an
+    // assignment then moves its value into the table and leaves ResultText empty, unless the
+    // value reads as an error line.
+    bool ResultUnread = false;
     // Expression texts scanned before, replayed instead of scanned again.
     state::ScanMemo ScanMemo;
 
@@ -113,6 +117,13 @@ struct Interpreter {
     Origin CurrentOrigin;
     Origin ActiveOrigin;
     std::vector<Origin> LineOrigins;
+    // For error reports: each stored line as it was written (beside ProgramLines), the index of
+    // the stored line being run (-1 before any), and the last statement the expression scanner
+    // rejected with the position its error names (0: none since the line began).
+    std::vector<std::string> WrittenLines;
+    int ActiveLine = -1;
+    std::string FailedStatement;
+    int FailedPosition = 0;
     int ModuleDepth = 0;
 };
 

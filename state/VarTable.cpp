@@ -3,6 +3,9 @@
 namespace state {
 
 void VarTable::Reset() {
+    // Room for every row the table can hold, so that it never moves its rows as it grows;
+    // untouched, the room costs no memory.
+    rows_.reserve(static_cast<std::size_t>(kMaxRows) + 1);
     rows_.assign(1, VarRow{});
     index_.clear();
     maybeUntyped_.clear();
@@ -17,10 +20,10 @@ int VarTable::Find(std::string_view name) const {
 
 int VarTable::Add(std::string_view name) {
     if (Count() >= kMaxRows) return 0;
+    const int row = Count() + 1;
+    index_.emplace(name, row);
     rows_.push_back(VarRow{std::string(name), {}, {}});
     noted_.push_back(false);
-    const int row = Count();
-    index_.emplace(std::string(name), row);
     NoteMaybeUntyped(row);
     return row;
 }

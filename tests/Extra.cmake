@@ -47,4 +47,25 @@ if(TARGET orsel_window)
                    $<TARGET_FILE:orsel-window-screenshot>)
   set_tests_properties(window.screenshot PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+
+  add_test(NAME window.no_display
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/no-display-test.sh $<TARGET_FILE:orsel>)
+  set_tests_properties(window.no_display PROPERTIES TIMEOUT 60)
+
+  # The window driven through the X server as a user drives it (tests/window/user_test.cpp).
+  orsel_window_test(orsel-window-user-tests user_test.cpp)
+  target_sources(orsel-window-user-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/ServerInput.cpp)
+  target_link_libraries(orsel-window-user-tests PRIVATE PkgConfig::X11)
+  target_compile_definitions(orsel-window-user-tests PRIVATE
+    ORSEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_test(NAME window.user
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/with-x-server.sh
+                   $<TARGET_FILE:orsel-window-user-tests>)
+  set_tests_properties(window.user PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
 endif()
+
+# scripts/run.sh: the first build shows its progress, a later start is quiet.
+add_test(NAME scripts.run
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run-sh-test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(scripts.run PROPERTIES TIMEOUT 60)

@@ -21,7 +21,8 @@ name_brackets=333333
 
 fail=0
 # row NAME EXPECTED_STDOUT [EXPECTED_STATUS [STDERR_PATTERN]]: runs row.osl, which the caller
-# has written, and compares. Every script ends with ="still running".
+# has written, and compares; a script that printed an error line ends with status 1. Every
+# script ends with ="still running".
 row() {
   local name=$1 expected=$2 status_expected=${3:-0} stderr_pattern=${4:-}
   timeout 60 "$runner" row.osl >out.txt 2>err.txt </dev/null
@@ -55,7 +56,7 @@ cat > row.osl <<'EOF'
 =LEN,(READ,)
 ="still running"
 EOF
-row device-files $'! Не удалось прочитать модуль: /dev/zero\n0\n0\n0\n0\nstill running' 0 \
+row device-files $'! Не удалось прочитать модуль: /dev/zero\n0\n0\n0\n0\nstill running' 1 \
   'row.osl:1: ! Не удалось прочитать модуль: /dev/zero'
 
 # --- FIFOs nobody writes or reads: no built-in waits for the other end ---------------------
@@ -63,16 +64,17 @@ mkfifo fifo fifo.osl
 cat > row.osl <<'EOF'
 =OPEN,"fifo"
 =LEN,(@OPEN,"fifo")
+=LEN,(UNCRIPT,"fifo")
 =SAVE,"fifo"
 =@SAVE,"fifo","x"
 :MODUL,"fifo"
 ="still running"
 EOF
-row fifos $'0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running'
+row fifos $'0\n0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running' 1
 # As the script itself, a FIFO is refused before anything runs.
 rm -f row.osl
 mkfifo row.osl
-row fifo-as-script "" 1 "cannot read 'row.osl'"
+row fifo-as-script "" 1 "cannot read 'row.osl': it is not a regular file"
 rm -f row.osl
 
 # --- 1 MB lines: in the script, as a data line, as too many operators -----------------------
@@ -84,7 +86,7 @@ printf '%s\r\n' "$mb" > long.txt
   printf '=%s1\n' "$(printf "%500000s" | sed 's/ /1+/g')"
   printf '="still running"\n'
 } > row.osl
-row 1mb-lines $'1048576\n1048576\n! Ошибка в строке выражения! Позиция: 2003\nstill running' 0 \
+row 1mb-lines $'1048576\n1048576\n! Ошибка в строке выражения! Позиция: 2003\nstill running' 1 \
   'row.osl:6: ! Ошибка в строке выражения! Позиция: 2003'
 
 # --- Deeply nested groups, plain and with an operation at every level -----------------------
@@ -97,7 +99,7 @@ row 1mb-lines $'1048576\n1048576\n! Ошибка в строке выражен�
 row deep-groups "1
 $((deep_groups + 1))
 ! Ошибка в строке выражения! Позиция: 2
-still running"
+still running" 1
 
 # --- Long names: a 1 MB plain name, and a name of many brackets -----------------------------
 brackets=$(printf "%${name_brackets}s" | sed 's/ /[1]/g')
@@ -109,8 +111,9 @@ brackets=$(printf "%${name_brackets}s" | sed 's/ /[1]/g')
 row long-names $'2\n2\nstill running'
 
 # --- Out of memory: under an address-space limit, copies of a 32 MiB text run out of memory --
-# Each statement that cannot get its memory ends with an error line; the script goes on. The
-# sanitizers' runtime reserves more address space than any such limit allows.
+# Each statement that cannot get its memory ends with an error line; the script goes on and
+# ends with the error status. The sanitizers' runtime reserves more address space than any
+# such limit allows.
 if ldd "$runner" 2>/dev/null | grep -q 'libasan'; then
   echo "out-of-memory: skipped under the address sanitizer"
 else
@@ -121,7 +124,7 @@ else
   } > row.osl
   (ulimit -v 400000; timeout 60 "$runner" row.osl >out.txt 2>err.txt </dev/null)
   status=$?
-  if [ "$status" != 0 ] || [ "$(head -1 out.txt)" != 33554432 ] ||
+  if [ "$status" != 1 ] || [ "$(head -1 out.txt)" != 33554432 ] ||
      ! grep -q '^! Не хватает памяти!$' out.txt || [ "$(tail -1 out.txt)" != "still running" ] ||
      ! grep -q 'row.osl:[0-9]*: ! Не хватает памяти!' err.txt; then
     echo "out-of-memory: exit status $status, printed:"; head -20 out.txt; head -5 err.txt; fail=1

@@ -374,6 +374,10 @@ void Scan::LoadVariable(bool applyOverride) {
     }
 }
 
+std::string SyntaxErrorMessage(int position) {
+    return std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(position);
+}
+
 namespace {
 
 // EvalExpression, with the recorded scan kept in slot when there is one, else in the memo.
@@ -408,11 +412,13 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
     }
     if (slot && !recorder.replayable) slot->Unreplayable = true;
     if (s.error) {
-        in.ResultText =
-            std::string("! Ошибка в строке выражения! Позиция: "_cp) + std::to_string(s.ErrorPos);
+        in.ResultText = SyntaxErrorMessage(s.ErrorPos);
+        in.FailedStatement.assign(text);
+        in.FailedPosition = s.ErrorPos;
         return in.ResultText;
     }
     if (!s.failure.empty()) return in.ResultText.assign(s.failure);
+    if (s.refused) return in.ResultText;
     if (slot)
         KeepScanIn(*slot, s);
     else

@@ -21,6 +21,10 @@ const std::string& EvalExpression(Interpreter& in, std::string_view text);
 // scan is recorded into slot the first time and replayed from there.
 const std::string& EvalExpression(Interpreter& in, std::string_view text, state::ScanSlot& slot);
 
+// "! Ошибка в строке выражения! Позиция: N". A rejected statement is also left in
+// FailedStatement and N in FailedPosition, for the error report.
+std::string SyntaxErrorMessage(int position);
+
 // The row of a variable, created when missing. "[]" is looked up as "[0]"; a range
 // "x[a..b]" creates every element, writes their names to ListNames from slot 0 and returns the
 // row of the last one. name receives the name actually looked up. Returns 0 (and prints an

@@ -7,6 +7,7 @@
 #include "values/Expression.h"
 #include "values/Numbers.h"
 #include "values/ScanState.h"
+#include "values/TextLimit.h"
 
 namespace values {
 namespace {
@@ -121,9 +122,9 @@ void Scan::Apostrophe() {
             const int row = FindOrAddVar(in, name);
             if (row == 0) break;
             auto& cells = in.VarTable.Row(row);
-            if (Op(N).Type == kString)
-                cells.Value += ' ';
-            else
+            if (Op(N).Type == kString) {
+                if (TextFits(in, cells.Value.size(), 1)) cells.Value += ' ';
+            } else
                 cells.Value = NumberToText(TextToNumber(Op(N).Value) + 1);
             if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
             break;
@@ -171,6 +172,11 @@ void Scan::TrailingUpdate() {
     Operand& left = Op(k - 1);
     std::string v = left.Value;
     if (left.Type == kString) {
+        const std::size_t grows = code == kAdd ? 1 : code == kMul ? 2 : code == kPow ? v.size() : 0;
+        if (!TextFits(in, v.size(), grows)) {
+            refused = true;  // the variable keeps its text
+            return;
+        }
         switch (code) {
             case kAdd:
                 v += ' ';

@@ -1,13 +1,31 @@
 #include "values/Print.h"
 
 #include "text/Literals.h"
+#include "values/Expression.h"
 
 namespace values {
+namespace {
+
+// The line being run as it was written, and for the syntax error the scanner just gave, the
+// statement it rejected: what the error report points at.
+state::ErrorContext ContextOf(const state::Interpreter& in, std::string_view message) {
+    state::ErrorContext context;
+    if (in.ActiveLine >= 0 && in.ActiveLine < static_cast<int>(in.WrittenLines.size()))
+        context.Written = in.WrittenLines[static_cast<std::size_t>(in.ActiveLine)];
+    if (in.FailedPosition > 0 && message == SyntaxErrorMessage(in.FailedPosition)) {
+        context.Evaluated = in.FailedStatement;
+        context.Position = in.FailedPosition;
+    }
+    return context;
+}
+
+}  // namespace
 
 void PrintOut(state::Interpreter& in, std::string& text) {
     text = text::RenderOutput(text);
     in.Front.Print(text);
-    if (text::IsErrorResult(text)) in.Front.ReportError(in.ActiveOrigin, text);
+    if (text::IsErrorResult(text))
+        in.Front.ReportErrorIn(in.ActiveOrigin, text, ContextOf(in, text));
 }
 
 void PrintError(state::Interpreter& in, std::string_view message) {

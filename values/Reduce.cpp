@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
 #include "values/ScanState.h"
@@ -216,6 +217,19 @@ bool Scan::ApplyOperator(int j, int k) {
     return false;
 }
 
+namespace {
+
+// What an unread result leaves in ResultText: nothing, unless it reads as an error line, which
+// is printed as one.
+void KeepErrorLine(state::Interpreter& in, const std::string& value) {
+    if (text::IsErrorResult(value))
+        in.ResultText = value;
+    else
+        in.ResultText.clear();
+}
+
+}  // namespace
+
 bool Scan::ApplyOperators(int count) {
     if (count == 1) return ApplyOperator(0, 1);
     // Priorities are applied from the highest down, left to right within one priority; each
@@ -248,25 +262,43 @@ void Scan::Reduce() {
            operators[static_cast<std::size_t>(count) + 1].Code != kNone)
         ++count;
     Op(count);  // every operand slot up to the last operator exists
+    if (AppendRow != 0) {
+        AppendInPlace();
+        return;
+    }
     if (count > 0 && !ApplyOperators(count)) return;  // nothing shaped, nothing assigned
     // Every operation leaves its result in the left operand, so the last one (and the
     // expression's value) ends up in operand 0. An empty result reads as 0.
     Operand& result = operands[0];
-    if (!result.Value.empty()) {
+    if (result.Value.empty())
+        result.Value.assign(1, '0');
+    else
+        CoerceInPlace(result.Value, result.Type);
+    auto* row = in.AssignRow != 0 ? &in.VarTable.Row(in.AssignRow) : nullptr;
+    if (row && !(ForceAssign || row->Name.empty() || row->Name.front() != '.')) row = nullptr;
+    if (!row) {
         in.ResultText = std::move(result.Value);
-        CoerceInPlace(in.ResultText, result.Type);
+        return;
+    }
+    if (in.ResultUnread) {
+        row->Value = std::move(result.Value);
+        KeepErrorLine(in, row->Value);
     } else {
-        in.ResultText = "0";
+        in.ResultText = std::move(result.Value);
+        row->Value = in.ResultText;
     }
-    if (in.AssignRow != 0) {
-        auto& row = in.VarTable.Row(in.AssignRow);
-        if (ForceAssign || row.Name.empty() || row.Name.front() != '.') {
-            row.Value = in.ResultText;
-            row.Type = result.Type;
-            row.Number = result.Number;  // answers only if the shaping left the text alone
-            if (row.Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
-        }
-    }
+    row->Type = result.Type;
+    row->Number = result.Number;  // answers only if the shaping left the text alone
+    if (row->Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
+}
+
+void Scan::AppendInPlace() {
+    auto& row = in.VarTable.Row(AppendRow);
+    const Operand& right = Op(1);
+    if (!TextFits(in, row.Value.size(), right.Value.size())) return;
+    row.Value += right.Value;
+    row.Type = kString;
+    KeepErrorLine(in, row.Value);
 }
 
 }  // namespace values

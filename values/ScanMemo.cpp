@@ -34,6 +34,33 @@ std::unique_ptr<state::ScannedExpression> Recorded(Scan& s) {
     return scanned;
 }
 
+// The smallest text worth appending to in place; shorter ones are copied as cheaply.
+constexpr std::size_t kAppendInPlaceFrom = 256;
+
+// Loads a variable into operand slot. In "x=x+y", with a long text in x and no reader of the
+// result, x's text stays in the table to be appended to there (Scan::AppendRow) instead of
+// being copied out and back; a second use of x in the expression takes the copy after all.
+void Load(Scan& s, int slot, int row, bool appends) {
+    const auto& cells = s.in.VarTable.Row(row);
+    Operand& op = s.Op(slot);
+    if (row != 0 && row == s.AppendRow) {
+        Operand& left = s.Op(0);
+        left.Value.assign(cells.Value);
+        left.Number = cells.Number;
+        s.AppendRow = 0;
+    } else if (appends && slot == 0 && row != 0 && row == s.in.AssignRow &&
+               IsStringType(cells.Type) && cells.Value.size() >= kAppendInPlaceFrom &&
+               (s.ForceAssign || cells.Name.empty() || cells.Name.front() != '.')) {
+        s.AppendRow = row;
+        op.Value.clear();
+        op.Type.assign(cells.Type);
+        return;
+    }
+    op.Value.assign(cells.Value);
+    op.Type.assign(cells.Type);
+    op.Number = cells.Number;
+}
+
 }  // namespace
 
 state::ScannedExpression* FindScanned(Interpreter& in, std::string_view text) {
@@ -65,6 +92,10 @@ void KeepScanIn(state::ScanSlot& slot, Scan& s) {
 
 void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
     Interpreter& in = s.in;
+    const auto& ops = scanned.operators;
+    const bool appends = in.ResultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
+                         (ops.size() == 2 || ops[2].Code == kNone);
+    s.ForceAssign = scanned.forceAssign;
     for (state::ScanStep& step : scanned.steps) {
         switch (step.kind) {
             case Kind::Target:
@@ -77,27 +108,15 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
                 op.Number = step.number;
                 break;
             }
-            case Kind::Variable: {
-                const int row = RowOf(in, step);
-                const auto& cells = in.VarTable.Row(row);
-                Operand& op = s.Op(step.slot);
-                op.Value.assign(cells.Value);
-                op.Type.assign(cells.Type);
-                op.Number = cells.Number;
+            case Kind::Variable:
+                Load(s, step.slot, RowOf(in, step), appends);
                 break;
-            }
-            case Kind::TargetValue: {
-                const auto& cells = in.VarTable.Row(in.AssignRow);
-                Operand& op = s.Op(step.slot);
-                op.Value.assign(cells.Value);
-                op.Type.assign(cells.Type);
-                op.Number = cells.Number;
+            case Kind::TargetValue:
+                Load(s, step.slot, in.AssignRow, appends);
                 break;
-            }
         }
     }
     s.operators.assign(scanned.operators.begin(), scanned.operators.end());
-    s.ForceAssign = scanned.forceAssign;
     if (scanned.listsWritten) in.ListsWritten = true;
 }
 

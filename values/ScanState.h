@@ -56,8 +56,8 @@ struct Scan {
     state::Interpreter& in;
     std::string_view text;  // trimmed expression followed by one blank
 
-    std::vector<Operand>& operands;    // index 0..N (grown on demand); slots from `reached` on
-                                       // belong to an earlier evaluation
+    std::vector<Operand>& operands;  // index 0..N (grown on demand); slots from `reached` on
+                                     // belong to an earlier evaluation
     int reached = 1;
     std::vector<Operator>& operators;  // index 0..N, slot 0 unused
     int N = 0;
@@ -74,7 +74,13 @@ struct Scan {
     int ErrorPos = 0;
     // An error other than a syntax error that ends the evaluation (the message).
     std::string_view failure;
+    // A text would have grown beyond the limit: the evaluation ends with nothing (the refusal
+    // has printed its own line, values/TextLimit.h).
+    bool refused = false;
     bool ended = false;  // some cases end the scan at once
+    // The row of x in a replayed "x=x+y" whose text is appended to where it stands: operand 0
+    // is left empty and Reduce appends operand 1 to the row (values/ScanMemo.cpp).
+    int AppendRow = 0;
 
     int i = 0;  // 1-based position of the character being handled
 
@@ -137,6 +143,7 @@ struct Scan {
 
     // The reduction: applies the operators and leaves the result in ResultText.
     void Reduce();
+    void AppendInPlace();  // Reduce of a replayed "x=x+y" with AppendRow set
     // Applies operators 1..count; false when one ended the evaluation with an error.
     bool ApplyOperators(int count);
     // Applies operator k to the operands in slots j (left, receives the result) and k.

@@ -85,7 +85,9 @@ int FindOrAddVar(state::Interpreter& in, std::string& name) {
         // Every "[]" is "[0]". The first "[" comes before all of them, so they are rewritten
         // before any bracket is read.
         if (name.find("[]") != std::string::npos) text::ReplaceAllInPlace(name, "[]", "[0]");
-        if (const auto inner = FindRange(in, name)) return ExpandRange(in, name, *inner);
+        // Only a name with ".." can hold a range; any other needs no bracket scan.
+        if (name.find("..") != std::string::npos)
+            if (const auto inner = FindRange(in, name)) return ExpandRange(in, name, *inner);
     }
     return PlainLookup(in, name);
 }

@@ -71,7 +71,7 @@ void SelectEntry(Call& call, Chooses chooses) {
 
 // Evaluates a label or condition; a value holding a comma is a malformed operand.
 std::string EvaluateEntryLabel(Call& call, std::string_view label, std::string_view message) {
-    const std::string value = Evaluate(call, label);
+    std::string value = Evaluate(call, label);
     if (value.find(',') != std::string::npos) {
         call.in.ResultText.assign(message);
         throw Failure{};

@@ -12,10 +12,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "console/WindowDialogs.h"
+#include "CaseNames.h"
 #include "TestHost.h"
-#include "state/Interpreter.h"
+#include "console/WindowDialogs.h"
 #include "runner/Session.h"
+#include "state/Interpreter.h"
 #include "text/CodePage.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using text::operator""_cp;
 
 // Runs `answer` on the next modal dialog as soon as it is open.
-void WhenDialogOpens(std::function<void(QWidget*)> answer) {
+void WhenDialogOpens(const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
@@ -103,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonsCase{3, {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}}},
         ButtonsCase{4, {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}}},
         ButtonsCase{5, {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}}},
-        ButtonsCase{6, {{QMessageBox::Ok, 1}}}));  // no such set: OK alone
+        ButtonsCase{6, {{QMessageBox::Ok, 1}}}),  // no such set: OK alone
+    testing_support::NamedBy([](const ButtonsCase& c) {
+        return "style " + std::to_string(c.style);
+    }));
 
 struct LookCase {
     int style;
@@ -139,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{5 + 256, QMessageBox::NoIcon, QMessageBox::Cancel, false},
                     LookCase{4 + 768, QMessageBox::NoIcon, QMessageBox::Yes, false},  // no fourth
                     LookCase{1 + 256, QMessageBox::NoIcon, QMessageBox::Cancel, false},
-                    LookCase{4096 + 64, QMessageBox::Information, QMessageBox::Ok, true}));
+                    LookCase{4096 + 64, QMessageBox::Information, QMessageBox::Ok, true}),
+    testing_support::NamedBy([](const LookCase& c) { return "style " + std::to_string(c.style); }));
 
 // Esc presses Cancel where the set has one, otherwise the button that stands for "no".
 TEST(MessageBox, EscapePressesTheCancellingButton) {
@@ -229,7 +234,7 @@ protected:
                 dialog->close();
         });
     }
-    void Type(std::optional<QString> typed) {
+    void Type(const std::optional<QString>& typed) {
         WhenDialogOpens([typed](QWidget* dialog) {
             auto* input = qobject_cast<QInputDialog*>(dialog);
             if (!input) {

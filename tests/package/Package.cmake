@@ -1,7 +1,9 @@
 # The Debian package as a user meets it: made with cpack from this build, unpacked with dpkg -x,
 # and each installed piece checked from there (check-installed.sh). Label "package".
 # The checks expect the whole package, window included.
-if(NOT TARGET orsel)
+# A sanitizer build is no package: its programs name their sources, generated ones in the build
+# folder included, for the sanitizers' reports.
+if(NOT TARGET orsel OR ORSEL_SANITIZE)
   return()
 endif()
 
@@ -19,3 +21,8 @@ foreach(check run files desktop mime man completion kate vim window-file)
   set_tests_properties(package.${check} PROPERTIES
     FIXTURES_REQUIRED orsel_package LABELS package TIMEOUT 120)
 endforeach()
+# The sanitizers write the names of the source files they instrument into the programs (no
+# prefix map reaches them), generated sources of the build folder among them.
+if(ORSEL_SANITIZE)
+  set_tests_properties(package.run PROPERTIES ENVIRONMENT "ORSEL_SANITIZED=1")
+endif()

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iomanip>
 
+#include "CaseNames.h"
 #include "Harness.h"
 #include "platform/PosixCommandLine.h"
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{R"(x a\\\"b)", {"x", R"(a\"b)"}},
                     SplitCase{R"(x a\\b)", {"x", R"(a\\b)"}},
                     SplitCase{R"(x "open ended)", {"x", "open ended"}},
-                    SplitCase{"x 'a b' $HOME|y>z", {"x", "'a", "b'", "$HOME|y>z"}}));
+                    SplitCase{"x 'a b' $HOME|y>z", {"x", "'a", "b'", "$HOME|y>z"}}),
+    testing_support::NamedBy([](const SplitCase& c) { return c.line; }));
 
 // The program runs directly: the shell's characters reach it as they are.
 TEST(StartProgram, PassesArgumentsWithoutAShell) {

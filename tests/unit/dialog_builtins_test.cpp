@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "Harness.h"
 
 namespace {
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MsgCase{"MSG,\"x\",\"T\",2.5", "x", "T", 2},
                     // Protected characters reach the desktop as the plain ones.
                     MsgCase{"MSG,\"Итог '('сумма')' '{'x'}'\",\"a'='b'$'\"", "Итог (сумма) {x}",
-                            "a=b$", 0}));
+                            "a=b$", 0}),
+    testing_support::NamedBy([](const MsgCase& c) { return c.line; }));
 
 TEST(Msg, PrintsTheButtonPressed) {
     Desk d;
@@ -205,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DesktopCase{"=KEY,\"'\"'~\"", "keys", "\"~", 0},
                     // Braces are a comment even in a text: KEY gets "", which reads as 0.
                     DesktopCase{"=KEY,\"{ENTER}\"", "keys", "0", 0},
-                    DesktopCase{"=КЛАВ,\"мир~\",2", "keys", "мир~", 1}));
+                    DesktopCase{"=КЛАВ,\"мир~\",2", "keys", "мир~", 1}),
+    testing_support::NamedBy([](const DesktopCase& c) { return c.line; }));
 
 TEST(Desktop, FailureLeavesZero) {
     Desk d;

@@ -226,6 +226,27 @@ TEST(Expression, ApostropheFormsAndTrailingUpdates) {
     EXPECT_EQ(o.Var(".k"), "4");
 }
 
+// A text that would grow beyond the limit (64 MiB) is not built: the statement ends, the
+// variable keeps its text, and only the first refusal of a run prints an error line.
+TEST(Expression, TextsStopAtTheLimit) {
+    const std::string full = std::to_string(state::kTextLimit);
+    Orsel o;
+    o.Eval("a=\"x\"");
+    for (int i = 0; i < 26; ++i) o.Eval("a=a+a");  // the limit exactly, which is still built
+    ASSERT_EQ(o.Eval("=LEN,a"), full);
+    EXPECT_EQ(o.Eval("a=a+\"y\""), "! Слишком длинный текст!");
+    const char* refused[] = {
+        "a=\"y\"+a", "a=a-\"y\"", "a=a*\"y\"", "a=a/\"y\"", "a=a^\"y\"", "a=a&\"y\"",
+        "b=a+a",     "a+ ",       "a* ",       "a^ ",       "a''",       "a=a+\"y\"",
+    };
+    for (const char* line : refused) {
+        EXPECT_EQ(o.Eval(line), "") << line;
+        EXPECT_EQ(o.Eval("=LEN,a"), full) << line;
+    }
+    EXPECT_EQ(o.Var("b"), "");  // made by the assignment, never given the text
+    EXPECT_EQ(o.Eval("=1+1"), "2");
+}
+
 TEST(Expression, TooManyOperatorsIsAnErrorNotAnOverflow) {
     Orsel o;
     std::string line = "=1";

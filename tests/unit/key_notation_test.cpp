@@ -2,6 +2,7 @@
 
 #include <iomanip>
 
+#include "CaseNames.h"
 #include "platform/PosixKeyNotation.h"
 
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"{+}{^}{%}{~}{(}{)}{{}{}}", {Text("+^%~(){}")}},
         NotationCase{"{a 3}b", {Text("aaab")}}, NotationCase{"{ж 2}", {Text("жж")}},
         NotationCase{"{} 2}", {Text("}}")}}, NotationCase{"{ }", {Text(" ")}},
-        NotationCase{"^{+}", {Keys("ctrl+plus")}}, NotationCase{"[x]", {Text("[x]")}}));
+        NotationCase{"^{+}", {Keys("ctrl+plus")}}, NotationCase{"[x]", {Text("[x]")}}),
+    testing_support::NamedBy([](const NotationCase& c) { return c.keys; }));
 
 class MalformedKeyNotation : public testing::TestWithParam<std::string> {};
 
@@ -80,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Invalid, MalformedKeyNotation,
                          testing::Values("{NOPE}", "{ENTER", "{", "{}", "}", "a}", "ab)", "(ab",
                                          "+", "a^", "+)", "(+)", "{F0}", "{F17}", "{F01}",
                                          "{LEFT x}", "{LEFT -1}", "{LEFT 10000}", "{LEFT 3 4}",
-                                         "{LEFT }", "\xD0"));
+                                         "{LEFT }", "\xD0"),
+                         testing_support::NamedBy([](const std::string& keys) { return keys; }));
 
 }  // namespace

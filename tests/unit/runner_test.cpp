@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Harness.h"
 
@@ -169,22 +171,65 @@ TEST(Runner, ScriptFileResetsVariablesButKeepsProgramAndLabels) {
     EXPECT_EQ(runner::RunScriptFile(o.in, "/nonexistent", "x"), runner::ScriptOutcome::Unreadable);
 }
 
-TEST(Runner, StopRequestAbandonsTheRun) {
-    Orsel o;
-    char path[] = "/tmp/orsel-runner-XXXXXX";
-    const int fd = mkstemp(path);
-    const std::string script = ":DO,1\nx=x+1\n.\n";
-    ASSERT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
-    close(fd);
+// A stop leaves nothing of the stopped run behind: not its loop, its pending replay, its
+// forward jump or its data file. The next script and typed lines start clean.
+TEST(Runner, StopRequestEndsEverythingTheRunOpened) {
     struct StopLater : testing_support::TestHost {
-        int calls = 0;
-        bool StopRequested() override { return ++calls > 100; }
+        int calls = 0, stopAfter = 0;
+        bool StopRequested() override { return stopAfter > 0 && ++calls > stopAfter; }
     } host;
     state::Interpreter in(host, host);
-    EXPECT_EQ(runner::RunScriptFile(in, path, path), runner::ScriptOutcome::Stopped);
-    unlink(path);
+    char folder[] = "/tmp/orsel-runner-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string dir = folder;
+    auto script = [&](const std::string& name, const std::string& content) {
+        const std::string path = dir + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs(content.c_str(), f);
+        std::fclose(f);
+        return path;
+    };
+    const std::string endless =
+        script("endless.osl", "SAVE,\"" + dir +
+                                  "/data.txt\"\nWRITE,\"kept\"\n"
+                                  ":GO,\"later\"\n#later\n:IF,1\n:DO,1\ni+ \n=i\n.\n");
+    const std::string small = script("small.osl", "=\"small\"\n");
+    const std::string loop = script("loop.osl", "j=0\n:DO,j<2\nj+ \n=\"j\"+j\n.\n");
+
+    host.stopAfter = 50;
+    EXPECT_EQ(runner::RunScriptFile(in, endless, "endless.osl"), runner::ScriptOutcome::Stopped);
+    host.stopAfter = 0;
     EXPECT_EQ(host.Output.back(), text::Utf8ToCp1251("! Выполнение прервано"));
     EXPECT_EQ(in.ProgramCounter, in.LineCount);
+    EXPECT_EQ(state::FirstFreeBlock(in), 1);
+    EXPECT_EQ(in.BlockStack[0].State, "PR");
+    EXPECT_EQ(in.PendingLabel, "");
+    EXPECT_FALSE(in.DataFile);
+
+    host.Output.clear();
+    EXPECT_EQ(runner::RunScriptFile(in, small, "small.osl"), runner::ScriptOutcome::Completed);
+    EXPECT_EQ(runner::RunScriptFile(in, loop, "loop.osl"), runner::ScriptOutcome::Completed);
+    EXPECT_EQ(host.Output, (std::vector<std::string>{"small", "j1", "j2"}));
+
+    // Typed lines after a stop run as they do in a fresh program.
+    host.stopAfter = 50;
+    EXPECT_EQ(runner::RunScriptFile(in, endless, "endless.osl"), runner::ScriptOutcome::Stopped);
+    host.stopAfter = 0;
+    host.Output.clear();
+    Orsel fresh;
+    for (const char* line : {"=5", ":DO,k<2", "k+ ", "=\"k\"+k", ".", "=6", "=7", "=8"}) {
+        runner::RunTypedLine(in, line, {"typed line", 1});
+        fresh.Type({line});
+    }
+    EXPECT_EQ(host.Output, fresh.host.Output);
+    EXPECT_EQ(host.Output, (std::vector<std::string>{"5", "k1", "k2"}));
+    std::FILE* data = std::fopen((dir + "/data.txt").c_str(), "rb");
+    ASSERT_TRUE(data);
+    char content[16] = {};
+    EXPECT_EQ(std::fread(content, 1, sizeof content - 1, data), 6u);
+    std::fclose(data);
+    EXPECT_STREQ(content, "kept\r\n");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -305,13 +305,18 @@ public:
                 {"QT_QPA_PLATFORM", "wayland"}};
     }
     // The environment of an X11 client run as nobody on XWayland.
+    // The sanitizers' options pass through, so that a sanitizer build reads its suppressions.
     std::map<std::string, std::string> X11Environment() const {
-        return {{"PATH", "/usr/bin:/bin"},
-                {"HOME", nobodyRuntime.string()},
-                {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
-                {"DISPLAY", x11Display},
-                {"QT_QPA_PLATFORM", "xcb"},
-                {"LANG", "C.UTF-8"}};
+        std::map<std::string, std::string> env{{"PATH", "/usr/bin:/bin"},
+                                               {"HOME", nobodyRuntime.string()},
+                                               {"XDG_RUNTIME_DIR", nobodyRuntime.string()},
+                                               {"DISPLAY", x11Display},
+                                               {"QT_QPA_PLATFORM", "xcb"},
+                                               {"LANG", "C.UTF-8"}};
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) env[name] = value;
+        }
+        return env;
     }
 
     void Stop() { sway_.reset(); }

@@ -4,28 +4,23 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
 
+#include "console/OutputView.h"
 #include "console/WindowSession.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     console::WindowSession session;
     session.Window().ShowCentered();
-    auto* exits = session.Window().findChild<QPlainTextEdit*>(QStringLiteral("Exits"));
+    auto* exits = session.Window().findChild<console::OutputView*>(QStringLiteral("Exits"));
     if (!exits) return 1;
-    int shown = 0;
+    qsizetype shown = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const QTextDocument* document = exits->document();
-        if (document->isEmpty()) return;
-        int i = 0;
-        for (QTextBlock b = document->begin(); b.isValid(); b = b.next(), ++i)
-            if (i >= shown) std::printf("%s\n", b.text().toUtf8().constData());
-        shown = i;
+        for (; shown < exits->LineCount(); ++shown)
+            std::printf("%s\n", exits->Line(shown).toUtf8().constData());
         std::fflush(stdout);
     });
     poll.start(20);

@@ -8,11 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 
+#include "console/OutputView.h"
 #include "console/WindowSession.h"
 
 namespace window_testing {
@@ -30,7 +29,7 @@ public:
         return control;
     }
     QLineEdit* Inter() { return Control<QLineEdit>("Inter"); }
-    QPlainTextEdit* Exits() { return Control<QPlainTextEdit>("Exits"); }
+    console::OutputView* Exits() { return Control<console::OutputView>("Exits"); }
     QListWidget* List(const char* name) { return Control<QListWidget>(name); }
     QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
     QCheckBox* Check1() { return Control<QCheckBox>("Check1"); }
@@ -57,13 +56,7 @@ public:
         QTest::mouseClick(Check1(), Qt::LeftButton, {}, QPoint(6, Check1()->height() / 2));
     }
 
-    QStringList Output() {
-        QStringList lines;
-        const QTextDocument* document = Exits()->document();
-        if (document->isEmpty()) return lines;
-        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) lines.append(b.text());
-        return lines;
-    }
+    QStringList Output() { return Exits()->Lines(); }
     static QStringList Items(const QListWidget* list) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i) items.append(list->item(i)->text());

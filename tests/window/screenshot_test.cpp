@@ -56,7 +56,7 @@ void ScreenshotTest::windowOnScreen() {
     QVERIFY(QTest::qWaitForWindowActive(&w.Form()));
 
     w.Type("=2+3");
-    w.session.ChooseScript = [script] { return script; };
+    w.session.ChooseScript = [script] { return QString(script); };
     w.Click("Command2");
     QCOMPARE(w.Output(), (QStringList{"5", "Привет", "Мир", "6", "6", "6"}));
     QCOMPARE(WindowDriver::Items(w.List("Combo1")),

@@ -1,5 +1,9 @@
 // The window under the offscreen platform: the controls and their layout, typed lines, the
 // buttons, the variable lists, the history, script files, and stopping a run.
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -7,8 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <thread>
 
 #include "WindowDriver.h"
+#include "console/WindowDialogs.h"
+#include "console/WindowLanguage.h"
 
 using window_testing::WindowDriver;
 using window_testing::WriteScript;
@@ -17,7 +24,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase();
     void init();
     void cleanup() { w_.reset(); }
 
@@ -36,6 +43,15 @@ private slots:
     void scriptFileNotRun_data();
     void scriptFileNotRun();
     void manyLines();
+    void outputLimit_data();
+    void outputLimit();
+    void selectAndCopy();
+    void notices();
+    void desktopNotice();
+    void consoleState_data();
+    void consoleState();
+    void dialogLanguage_data();
+    void dialogLanguage();
     void stopRun_data();
     void stopRun();
     void dialogDuringRun();
@@ -44,6 +60,12 @@ private:
     std::unique_ptr<WindowDriver> w_;
     QTemporaryDir dir_;
 };
+
+void WindowTest::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The window's settings come from a folder of the test's own, never the user's.
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+}
 
 void WindowTest::init() {
     w_ = std::make_unique<WindowDriver>();
@@ -96,9 +118,8 @@ void WindowTest::windowAndControls() {
     QVERIFY(done.bold());
     QCOMPARE(done.pointSizeF(), 8.25);
 
-    QPlainTextEdit* exits = w_->Exits();
-    QVERIFY(exits->isReadOnly());
-    QCOMPARE(exits->lineWrapMode(), QPlainTextEdit::NoWrap);
+    console::OutputView* exits = w_->Exits();
+    QCOMPARE(exits->LineLimit(), 100000);
     QCOMPARE(exits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(exits->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(w_->List("Combo1")->isVisible());
@@ -252,7 +273,7 @@ void WindowTest::scriptFile() {
     const QString path = dir_.filePath(QStringLiteral("скрипт.osl"));
     WriteScript(path, "x=1\n=x+1\n:DO,1,2\n=\"круг\"\n.\n");
     w_->Type("old=5");
-    w_->session.ChooseScript = [path] { return path; };
+    w_->session.ChooseScript = [path] { return QString(path); };
     w_->Click("Command2");
     QCOMPARE(w_->Output(), (QStringList{"2", "круг", "круг", "круг"}));
     // A script starts with no variables.
@@ -288,13 +309,203 @@ void WindowTest::manyLines() {
     const QString path = dir_.filePath("many.osl");
     WriteScript(path, "i=0\n:DO,i<100000\n=i\ni=i+1\n.\n");
     QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
-    const QTextDocument* document = w_->Exits()->document();
-    QCOMPARE(document->blockCount(), 100000);
-    QCOMPARE(document->firstBlock().text(), QStringLiteral("0"));
-    QCOMPARE(document->lastBlock().text(), QStringLiteral("99999"));
+    const console::OutputView* exits = w_->Exits();
+    QCOMPARE(exits->LineCount(), 100000);
+    QCOMPARE(exits->Line(0), QStringLiteral("0"));
+    QCOMPARE(exits->Line(99999), QStringLiteral("99999"));
     const QScrollBar* bar = w_->Exits()->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+// The output box keeps the newest lines up to the limit set in orsel.ini; a value that is no
+// whole number in range leaves the default.
+void WindowTest::outputLimit_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("1000") << "1000" << 1000;
+    QTest::newRow("zero") << "0" << 100000;
+    QTest::newRow("not a number") << "many" << 100000;
+    QTest::newRow("too many") << "20000000" << 100000;
+}
+
+void WindowTest::outputLimit() {
+    QFETCH(QString, setting);
+    QFETCH(int, kept);
+    const QString config = dir_.filePath(QStringLiteral("config/orsel"));
+    QVERIFY(QDir().mkpath(config));
+    WriteScript(config + "/orsel.ini", "[window]\noutput-lines=" + setting + "\n");
+    WindowDriver limited;
+    QFile::remove(config + "/orsel.ini");
+    QCOMPARE(limited.Exits()->LineLimit(), kept);
+    if (kept != 1000) return;
+
+    const QString path = dir_.filePath("print.osl");
+    WriteScript(path, "i=0\n:DO,i<2500\n=i\ni=i+1\n.\n");
+    QCOMPARE(limited.session.RunFile(path), runner::ScriptOutcome::Completed);
+    const QStringList output = limited.Output();
+    QCOMPARE(output.size(), 1000);
+    QCOMPARE(output.first(), QStringLiteral("1500"));
+    QCOMPARE(output.last(), QStringLiteral("2499"));
+    WriteScript(path, "=\"more\"\n");
+    QCOMPARE(limited.session.RunFile(path), runner::ScriptOutcome::Completed);
+    QCOMPARE(limited.Output().size(), 1000);
+    QCOMPARE(limited.Output().first(), QStringLiteral("1501"));
+    QCOMPARE(limited.Output().last(), QStringLiteral("more"));
+}
+
+// Text in the output box is selected with the mouse or Ctrl+A and copied with Ctrl+C.
+void WindowTest::selectAndCopy() {
+    w_->Type("=\"первая\"");
+    w_->Type("=\"second line\"");
+    console::OutputView* exits = w_->Exits();
+    QWidget* viewport = exits->viewport();
+    const int row = exits->fontMetrics().lineSpacing();
+    const int column = exits->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    // From the third character of the first line to the sixth of the second.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(4 + 2 * column, row / 2 + 2));
+    QTest::mouseMove(viewport, QPoint(4 + 6 * column, row + row / 2 + 2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(4 + 6 * column, row + row / 2 + 2));
+    QCOMPARE(exits->SelectedText(), QStringLiteral("рвая\nsecond"));
+    exits->setFocus();
+    QTest::keyClick(exits, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(exits, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("первая\nsecond line"));
+}
+
+// A notice of the system reaches the output box from any thread, set apart from the printed
+// lines, and in its place when it comes during a run.
+void WindowTest::notices() {
+    auto sink = w_->session.Notices();
+    w_->Type("=1");
+    std::thread other([&] { sink("KEY needs a desktop: no X display"); });
+    other.join();
+    QTRY_COMPARE(w_->Output(), (QStringList{"1", "KEY needs a desktop: no X display"}));
+    QCOMPARE(w_->Exits()->LineKind(1), console::OutputView::Kind::Notice);
+    QCOMPARE(w_->Exits()->LineKind(0), console::OutputView::Kind::Printed);
+
+    const QString path = dir_.filePath("print.osl");
+    // Each pass also builds a text, so that the run lasts several paint intervals however fast
+    // the interpreter gets.
+    WriteScript(path, "i=0\n:DO,i<50000\n=i\nt=(STR,\"abcd\",2000)\ni=i+1\n.\n");
+    // Once the run is under way (the timer only fires because the run lets events through).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (w_->Exits()->LineCount() < 1000) return;
+        poll.stop();
+        sink("second notice");
+    });
+    poll.start(5);
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    const QStringList output = w_->Output();
+    const qsizetype at = output.indexOf("second notice");
+    QVERIFY2(at > 2, qPrintable(QString::number(at) + " of " + QString::number(output.size())));
+    QVERIFY(at < output.size() - 1);
+    QCOMPARE(w_->Exits()->LineKind(at), console::OutputView::Kind::Notice);
+    QCOMPARE(output.size(), 2 + 50000 + 1);
+}
+
+// The desktop's one-time notice (KEY without any desktop) comes into the output box before
+// the result of the line that needed the desktop.
+void WindowTest::desktopNotice() {
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    w_->Type("=KEY,\"a\"");
+    w_->Type("=KEY,\"b\"");
+    if (!display.isEmpty()) qputenv("DISPLAY", display);
+    if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
+    const QStringList output = w_->Output();
+    QCOMPARE(output.size(), 3);  // the notice once
+    QVERIFY2(output[0].startsWith("ACTIVE and KEY cannot work"), qPrintable(output[0]));
+    QCOMPARE(w_->Exits()->LineKind(0), console::OutputView::Kind::Notice);
+    QCOMPARE(output.mid(1), (QStringList{"0", "0"}));
+}
+
+// The title and the input box's placeholder say what a typed line will do next.
+void WindowTest::consoleState_data() {
+    QTest::addColumn<QString>("script");  // run first as a file, when not empty
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("explanation");  // how the placeholder begins
+    QTest::newRow("fresh") << QString() << QStringList{} << "Orsel"
+                           << "Ready";
+    QTest::newRow("typed lines") << QString() << QStringList{"x=1", "=x"} << "Orsel"
+                                 << "Ready";
+    QTest::newRow("after a script") << "=1\n"
+                                    << QStringList{} << "Orsel — script finished"
+                                    << "Script finished: typed lines are kept";
+    QTest::newRow("false IF") << QString() << QStringList{":IF,0"} << "Orsel — in a skipped block"
+                              << "In a block that skips";
+    QTest::newRow("forward jump") << QString() << QStringList{":GO,\"x\""}
+                                  << "Orsel — waiting for #x"
+                                  << "A jump waits for the label #x";
+    QTest::newRow("typed loop") << QString() << QStringList{":DO,1", "=1", "."}
+                                << "Orsel — replay pending"
+                                << "Replay pending";
+}
+
+void WindowTest::consoleState() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, title);
+    QFETCH(QString, explanation);
+    if (!script.isEmpty()) {
+        const QString path = dir_.filePath("state.osl");
+        WriteScript(path, script);
+        QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    }
+    for (const QString& line : typed) w_->Type(line);
+    QCOMPARE(w_->Form().windowTitle(), title);
+    QVERIFY2(w_->Inter()->placeholderText().startsWith(explanation),
+             qPrintable(w_->Inter()->placeholderText()));
+    QCOMPARE(w_->Inter()->toolTip(), w_->Inter()->placeholderText());
+}
+
+// The dialogs speak the language of the locale: Qt's own translations are loaded for it.
+void WindowTest::dialogLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("yesNoCancel");
+    QTest::addColumn<QString>("inputCancel");
+    QTest::addColumn<QString>("fileTitle");
+    QTest::newRow("Russian") << "ru_RU" << QStringList{"&Да", "&Нет", "Отмена"} << "Отмена"
+                             << "Открыть";
+    QTest::newRow("English") << "en_US" << QStringList{"&Yes", "&No", "Cancel"} << "Cancel"
+                             << "Open";
+}
+
+void WindowTest::dialogLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, yesNoCancel);
+    QFETCH(QString, inputCancel);
+    QFETCH(QString, fileTitle);
+    console::LoadQtTranslations(QLocale(locale));
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons.append(box->button(button)->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QCOMPARE(console::ShowMessageBox(&w_->Form(), "Сохранить?", "Orsel", 3), 2);
+    QCOMPARE(buttons, yesNoCancel);
+
+    QString cancel;
+    QTimer::singleShot(0, [&] {
+        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        for (auto* button : input->findChildren<QPushButton*>())
+            if (button->text() != QStringLiteral("OK")) cancel = button->text();
+        input->reject();
+    });
+    console::ShowInputBox(&w_->Form(), "Имя?", "", "");
+    QCOMPARE(cancel, inputCancel);
+
+    QFileDialog files(&w_->Form());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(files.windowTitle(), fileTitle);
+    console::LoadQtTranslations(QLocale(QLocale::C));
 }
 
 // A script that would never end is stopped from inside the run: the timer only fires because
@@ -317,7 +528,9 @@ void WindowTest::stopRun() {
     w_->Keys("=\"second\"");
 
     QStringList enabledDuringRun;
+    QString titleDuringRun;
     QTimer::singleShot(200, &w_->Form(), [&] {
+        titleDuringRun = w_->Form().windowTitle();
         for (const char* name :
              {"Inter", "Done", "Command1", "Command2", "Command3", "Command4", "Check1"})
             if (w_->Control<QWidget>(name)->isEnabled()) enabledDuringRun.append(name);
@@ -332,6 +545,9 @@ void WindowTest::stopRun() {
     QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Stopped);
 
     QCOMPARE(enabledDuringRun, QStringList{});
+    QCOMPARE(titleDuringRun, QStringLiteral("Orsel — running"));
+    // A stopped run leaves a program that runs typed lines.
+    QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel"));
     const QStringList output = w_->Output();
     QCOMPARE(output.last(), QStringLiteral("! Выполнение прервано"));
     QVERIFY(!output.contains("second"));

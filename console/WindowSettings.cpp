@@ -1,0 +1,21 @@
+#include "console/WindowSettings.h"
+
+#include <QSettings>
+#include <QString>
+
+#include "platform/PosixSystem.h"
+
+namespace console {
+
+WindowSettings WindowSettings::Read() {
+    WindowSettings settings;
+    const std::string file = platform::ConfigurationFilePath();
+    if (file.empty()) return settings;
+    const QSettings store(QString::fromStdString(file), QSettings::IniFormat);
+    bool ok = false;
+    const qlonglong lines = store.value(QStringLiteral("window/output-lines")).toLongLong(&ok);
+    if (ok && lines >= 1 && lines <= kMaxOutputLines) settings.outputLines = lines;
+    return settings;
+}
+
+}  // namespace console
