@@ -1,6 +1,7 @@
 // Statement evaluation: parenthesised groups innermost first, each a statement of its own
-// whose result takes the group's place; then the flat statement, offered first to the
-// built-ins and then to the expression evaluator.
+// whose result takes the group's place (runner/GroupScan.h); then the flat statement, offered
+// first to the built-ins and then to the expression evaluator. Stored lines come with their
+// facts: flat statements, and statements of one group, run by what is known of them.
 #include <new>
 #include <optional>
 #include <string>
