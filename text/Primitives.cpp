@@ -1,5 +1,7 @@
 #include "text/Primitives.h"
 
+#include <algorithm>
+
 namespace text {
 namespace {
 
@@ -42,10 +44,17 @@ std::string ScanToken(std::string_view text, int& start, std::string_view open,
         return {};
     }
     if (open.empty() || close.empty()) return {};
-    for (int tries = 0; !At(text, start, open);) {
-        ++start;
-        if (start >= len) return {};
-        if (++tries > 1000) return {};
+    if (!At(text, start, open)) {
+        // One step at a time, at most 1000 steps and never onto the last position, as one
+        // search; a failed search leaves start where those steps would have stopped.
+        const int first = start;
+        const std::size_t found = text.find(open, static_cast<std::size_t>(first));
+        if (found == std::string_view::npos ||
+            static_cast<int>(found) + 1 > std::min(first + 1000, len - 1)) {
+            start = first + std::min(std::max(1, len - first), 1001);
+            return {};
+        }
+        start = static_cast<int>(found) + 1;
     }
     const int olen = static_cast<int>(open.size());
     start += olen;
