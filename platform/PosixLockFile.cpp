@@ -131,6 +131,17 @@ bool LockFile::TryCreate() {
     return true;
 }
 
+Clock::time_point LockFile::UnheldSince(const struct stat& st) {
+    const Identity identity{
+        static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+        static_cast<long long>(st.st_mtim.tv_sec), static_cast<long long>(st.st_mtim.tv_nsec)};
+    if (!(identity == unheld_)) {
+        unheld_ = identity;
+        unheldSince_ = Clock::now();
+    }
+    return unheldSince_;
+}
+
 LockFile::Verdict LockFile::InspectExisting(Clock::time_point deadline) {
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? Verdict::Retry : Verdict::Busy;
@@ -148,11 +159,16 @@ LockFile::Verdict LockFile::InspectExisting(Clock::time_point deadline) {
     }
     const Writer writer = ReadWriter(fd);
     // A lock that is empty for longer than it takes to fill one in, holds no number, or whose
-    // writer is gone (this process never leaves a lock unheld) is stale at once; a live
-    // writer's lock once the deadline has passed.
+    // writer is gone (this process never leaves a lock unheld) is stale at once. One that names
+    // a running writer may be in the moment between QLockFile's close and its unlink: it is
+    // stale only when the deadline has passed and this very file has been unheld for half the
+    // wait (its writer's number was reused), for taking it then would take the lock from under
+    // the next writer.
     const bool alive =
         writer.pid != 0 && (writer.otherHost || (writer.pid != getpid() && Runs(writer.pid)));
-    const bool stale = !alive || Clock::now() >= deadline;
+    const auto since = UnheldSince(st);
+    const auto now = Clock::now();
+    const bool stale = !alive || (now >= deadline && now - since >= kLockWait / 2);
     if (!stale) {
         close(fd);
         return Verdict::Busy;

@@ -5,12 +5,15 @@
 //
 // A lock file that nobody holds flock on was left by a writer that died (or is just closing
 // it): one that is empty or names a process that no longer runs is removed at once, one that
-// names a running process (its number may have been reused) once the wait has run out. A lock
-// that a running writer holds is waited for, at most kLockWait; then the lock is not taken.
+// names a running process (its number may have been reused) once the wait has run out and it
+// has been seen unheld for half the wait. A lock that a running writer holds is waited for, at
+// most kLockWait; then the lock is not taken.
 #pragma once
 
 #include <chrono>
 #include <string>
+
+struct stat;
 
 namespace platform {
 
@@ -30,9 +33,20 @@ private:
     enum class Verdict { Retry, Busy, Failed };
     bool TryCreate();
     Verdict InspectExisting(std::chrono::steady_clock::time_point deadline);
+    // When this process first saw the lock file `st` describes without a holder.
+    std::chrono::steady_clock::time_point UnheldSince(const struct stat& st);
+
+    // A lock file told apart from a later one that reuses its inode by its creation time.
+    struct Identity {
+        unsigned long long device = 0, inode = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool operator==(const Identity&) const = default;
+    };
 
     std::string path_;
     int fd_ = -1;
+    Identity unheld_;
+    std::chrono::steady_clock::time_point unheldSince_;
 };
 
 }  // namespace platform

@@ -41,7 +41,7 @@ well_formed() {  # every line empty, a [section] or a key=value; the last line e
     ! grep -Evq '^$|^\[[^]]*\]$|^[^=]+=' "$settings"
 }
 
-b=0
+b=-1  # as GETREG reads a setting not written yet: the first writer may be killed before its first write
 for round in $(seq "$rounds"); do
     start=$((b + 1))
     printf 'i=%d\n:DO,1\n=SAVEREG,"kill","test","a",i\n=SAVEREG,"kill","test","b",i\ni+ \n.\n' \

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -313,13 +314,31 @@ public:
                                                {"DISPLAY", x11Display},
                                                {"QT_QPA_PLATFORM", "xcb"},
                                                {"LANG", "C.UTF-8"}};
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) env[name] = value;
         }
+        if (const char* value = std::getenv("LSAN_OPTIONS"))
+            env["LSAN_OPTIONS"] = ReadableByNobody(value);
         return env;
     }
 
     void Stop() { sway_.reset(); }
+
+    // LeakSanitizer's options with its suppressions file copied where nobody can read it (the
+    // checkout may lie in a folder only its owner can enter).
+    std::string ReadableByNobody(std::string options) const {
+        const std::string key = "suppressions=";
+        const std::size_t start = options.find(key);
+        if (start == std::string::npos) return options;
+        const std::size_t from = start + key.size();
+        const std::size_t end = std::min(options.find(':', from), options.size());
+        const std::filesystem::path copy = nobodyRuntime / "lsan-suppressions.txt";
+        std::error_code failed;
+        std::filesystem::copy_file(options.substr(from, end - from), copy,
+                                   std::filesystem::copy_options::overwrite_existing, failed);
+        if (!failed) options.replace(from, end - from, copy.string());
+        return options;
+    }
 
 private:
     // XWayland's display: the only X socket in the private /tmp of the test.
