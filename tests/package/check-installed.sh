@@ -3,6 +3,8 @@
 # (OUT_DIR as build-package.sh left it). Every program runs from OUT_DIR/root, with its own
 # scratch folders for configuration and desktop data.
 set -euo pipefail
+# A reader that stops early (grep -q) would fail a pipeline under pipefail: outputs are taken
+# whole first.
 check=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$out/root
@@ -36,7 +38,7 @@ check_run() {
   # apt can install it here: every dependency is a package it knows.
   local deb
   deb=$(echo "$out"/orsel_*.deb)
-  apt-get -s install "$deb" 2>&1 | grep -q '^Inst orsel ' || fail "apt-get -s install: $(apt-get -s install "$deb" 2>&1 | tail -3)"
+  grep -q '^Inst orsel ' <<<"$(apt-get -s install "$deb" 2>&1)" || fail "apt-get -s install: $(apt-get -s install "$deb" 2>&1 | tail -3)"
 }
 
 # Every file a desktop, man, bash and the editors look for, and no stray program.
@@ -100,7 +102,7 @@ check_man() {
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES; do
       grep -q "^$section" "$scratch/$page.txt" || fail "$page(1) has no $section section"
     done
-    lexgrog "$file" | grep -q -F "\"$page - " || fail "lexgrog $page: $(lexgrog "$file")"
+    grep -q -F "\"$page - " <<<"$(lexgrog "$file")" || fail "lexgrog $page: $(lexgrog "$file")"
     expect_equal "man -w $page" "$(MANPATH=$usr/share/man man -w "$page")" "$file"
   done
   # The help is made from the same page: every option it lists is in the page.
@@ -159,7 +161,7 @@ check_kate() {
   local syntax=$usr/share/org.kde.syntax-highlighting/syntax/orsel.xml
   # Only the package's definition, even where Orsel is installed on the system as well.
   export XDG_DATA_HOME=$usr/share XDG_DATA_DIRS=$scratch/none
-  kate-syntax-highlighter --list | grep -q '^Orsel$' || fail "kate-syntax-highlighter does not list Orsel"
+  grep -q '^Orsel$' <<<"$(kate-syntax-highlighter --list)" || fail "kate-syntax-highlighter does not list Orsel"
   python3 "$here/kate-spans.py" "$syntax" "$here/highlight.osl" "$here/highlight-expect.txt" ||
     fail "Kate formats"
 }
