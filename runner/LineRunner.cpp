@@ -45,9 +45,18 @@ std::string CleanLine(std::string line) {
     return line;
 }
 
+// A block state, compared a character at a time: asked on every line, of codes of a few
+// characters, where a library comparison costs more than the characters.
+bool IsState(const std::string& state, std::string_view code) {
+    if (state.size() != code.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (state[i] != code[i]) return false;
+    return true;
+}
+
 // "." on the innermost block: close it, or jump back to the DO line of a running loop.
 void EndBlock(Interpreter& in, BlockRecord& block) {
-    if (block.State == kLoopRunning) {
+    if (IsState(block.State, kLoopRunning)) {
         const double target = values::TextToNumber(block.StartLine);
         in.ProgramCounter = target < 0              ? 0
                             : target > in.LineCount ? in.LineCount
@@ -136,7 +145,8 @@ void RunLine(Interpreter& in) {
             break;
     }
     const std::string& state = innermost.State;
-    if (state != kProgram && state != kIfTrue && state != kLoopRunning) return;
+    if (!IsState(state, kProgram) && !IsState(state, kIfTrue) && !IsState(state, kLoopRunning))
+        return;
     if (facts.Flat) {
         RunFlatStatement(in, facts.Statement, !in.CaughtUp);
     } else if (facts.Grouped) {

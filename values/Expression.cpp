@@ -2,6 +2,8 @@
 // the scanner state, collecting operands and prioritised operators.
 #include "values/Expression.h"
 
+#include <optional>
+
 #include "text/CodePage.h"
 #include "text/Primitives.h"
 #include "values/CharTable.h"
@@ -380,6 +382,19 @@ std::string SyntaxErrorMessage(int position) {
 
 namespace {
 
+// The text of an expression that is one plain text literal and nothing else ("abc" and the
+// blank after it), as the scan would leave it in ResultText: no quote, no "=" and none of the
+// characters that mark the lists inside it, and not empty (which reads as 0). A built-in's
+// arguments are often such literals, read without a scan or a memo search.
+std::optional<std::string_view> PlainTextLiteral(std::string_view text) {
+    if (text.size() < 4 || text.front() != '"' || text[text.size() - 2] != '"' ||
+        text.back() != ' ')
+        return std::nullopt;
+    const std::string_view inner = text.substr(1, text.size() - 3);
+    if (inner.find_first_of("\";!'=") != std::string_view::npos) return std::nullopt;
+    return inner;
+}
+
 // EvalExpression, with the recorded scan kept in slot when there is one, else in the memo.
 const std::string& Evaluate(Interpreter& in, std::string_view expression, state::ScanSlot* slot) {
     StartEvaluation(in);
@@ -392,6 +407,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         reshaped += ' ';
     }
     const std::string_view text = shaped ? expression : std::string_view(reshaped);
+    if (const auto literal = PlainTextLiteral(text)) return in.ResultText.assign(*literal);
     Scan s(in, text);
     s.Op(0);
     s.Opr(0);

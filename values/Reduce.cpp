@@ -40,7 +40,7 @@ double NumberOf(const Operand& op) {
 }
 
 void SetType(std::string& type, std::string_view code) {
-    if (type != code) type.assign(code);
+    SetTypeCode(type, code);
 }
 
 // The typing rule: a text operand makes both texts, else a float makes both floats; an
@@ -287,7 +287,7 @@ void Scan::Reduce() {
         in.ResultText = std::move(result.Value);
         row->Value = in.ResultText;
     }
-    row->Type = result.Type;
+    SetTypeCode(row->Type, result.Type);
     row->Number = result.Number;  // answers only if the shaping left the text alone
     if (row->Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
 }

@@ -2,6 +2,7 @@
 
 #include "values/Expression.h"
 #include "values/Numbers.h"
+#include "values/Types.h"
 
 namespace values {
 namespace {
@@ -53,11 +54,11 @@ void Load(Scan& s, int slot, int row, bool appends) {
                (s.ForceAssign || cells.Name.empty() || cells.Name.front() != '.')) {
         s.AppendRow = row;
         op.Value.clear();
-        op.Type.assign(cells.Type);
+        SetTypeCode(op.Type, cells.Type);
         return;
     }
     op.Value.assign(cells.Value);
-    op.Type.assign(cells.Type);
+    SetTypeCode(op.Type, cells.Type);
     op.Number = cells.Number;
 }
 
@@ -104,7 +105,7 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
             case Kind::Literal: {
                 Operand& op = s.Op(step.slot);
                 op.Value.assign(step.text);
-                op.Type.assign(step.type);
+                SetTypeCode(op.Type, step.type);
                 op.Number = step.number;
                 break;
             }

@@ -23,6 +23,17 @@ constexpr bool IsStringType(std::string_view type) {
     return type.size() == 3 && type[0] == '3' && type[1] == '0' && type[2] == '0';
 }
 
+// Sets a type code, which mostly is the one it holds already: compared a character at a time
+// and copied only when it differs, no library call for the usual codes.
+inline void SetTypeCode(std::string& type, std::string_view code) {
+    if (type.size() == code.size()) {
+        std::size_t i = 0;
+        while (i < code.size() && type[i] == code[i]) ++i;
+        if (i == code.size()) return;
+    }
+    type.assign(code);
+}
+
 // The type code a value text shows: empty for an empty text, "300" when any character is not a
 // digit or ".", otherwise "2" with a point and "1" without.
 std::string_view InferType(std::string_view value);
