@@ -81,6 +81,20 @@ TEST(Expression, TextForms) {
     });
 }
 
+// A built-in's argument that is one text literal reads as its text, the characters the scan
+// treats apart inside literals included; an empty or broken literal is scanned as ever.
+TEST(Expression, ArgumentsThatAreOneTextLiteral) {
+    RunCases({
+        {{}, "=(LEN,\"abc\")", "3"},
+        {{}, "=(LEN,  \"a b\"  )", "3"},
+        {{}, "=(LEN,\"a=b\")", "3"},
+        {{}, "=(LEN,\"a;b!c'd\")", "7"},
+        {{}, "=(LEN,\"\")", "0"},
+        {{}, "=(LEN,\"a\"b\")", kSyntax + "4"},
+        {{}, "=(LEFT,\"abcdef\",2)", "ab"},
+    });
+}
+
 TEST(Expression, NumberComparisonsAndLogic) {
     RunCases({
         {{}, "=2.4~2", "1"},
