@@ -60,7 +60,8 @@ void UnifyTypes(Operand& a, Operand& b) {
 Outcome Truth(Operand& a, Operand& b, bool v) {
     SetType(a.Type, kInteger);
     SetType(b.Type, kInteger);
-    a.Value.assign(1, v ? '1' : '0');
+    a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
+    a.Value.push_back(v ? '1' : '0');
     a.Number.Remember(a.Value, v ? 1 : 0);
     return kDone;
 }
@@ -74,7 +75,8 @@ void SetNumber(Operand& a, double x) {
         const auto [end, ec] =
             std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
         (void)ec;
-        a.Value.assign(digits, end);
+        a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
+        a.Value.append(digits, end);
         a.Number.Remember(a.Value, x == 0 ? 0.0 : x);
         return;
     }
