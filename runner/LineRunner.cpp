@@ -113,13 +113,11 @@ void RunLine(Interpreter& in) {
         in.ProgramLines.push_back(CleanLine(WithoutTabs(in.CurrentLine)));
         in.LineOrigins.push_back(in.CurrentOrigin);
         in.WrittenLines.push_back(in.CurrentLine);
-        in.ActiveOrigin = in.CurrentOrigin;
         in.CaughtUp = true;
         ++in.ProgramCounter;
         ++in.LineCount;
     } else {
         // Stored lines are already clean: the typed line is dropped unseen.
-        in.ActiveOrigin = in.LineOrigins[at];
         in.CaughtUp = false;
         ++in.ProgramCounter;
     }

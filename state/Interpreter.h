@@ -111,11 +111,11 @@ struct Interpreter {
     std::unique_ptr<platform::DataFile> DataFile;
 
     // Front-end bookkeeping: the script being run, where the current line came from, the
-    // origin of each stored line (so that errors in replayed lines name their own place).
+    // origin of each stored line (so that errors in replayed lines name their own place; the
+    // line being run is ActiveLine below).
     std::string ScriptPath;  // code page 1251, as handed to the file system
     SourceEncoding Encoding = SourceEncoding::Auto;
     Origin CurrentOrigin;
-    Origin ActiveOrigin;
     std::vector<Origin> LineOrigins;
     // For error reports: each stored line as it was written (beside ProgramLines), the index of
     // the stored line being run (-1 before any), and the last statement the expression scanner

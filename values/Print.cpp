@@ -19,13 +19,21 @@ state::ErrorContext ContextOf(const state::Interpreter& in, std::string_view mes
     return context;
 }
 
+// Where the line being run came from: its stored origin, read only when an error is reported
+// (a replayed line would otherwise copy it on every pass).
+state::Origin ActiveOrigin(const state::Interpreter& in) {
+    if (in.ActiveLine >= 0 && in.ActiveLine < static_cast<int>(in.LineOrigins.size()))
+        return in.LineOrigins[static_cast<std::size_t>(in.ActiveLine)];
+    return {};
+}
+
 }  // namespace
 
 void PrintOut(state::Interpreter& in, std::string& text) {
     text = text::RenderOutput(text);
     in.Front.Print(text);
     if (text::IsErrorResult(text))
-        in.Front.ReportErrorIn(in.ActiveOrigin, text, ContextOf(in, text));
+        in.Front.ReportErrorIn(ActiveOrigin(in), text, ContextOf(in, text));
 }
 
 void PrintError(state::Interpreter& in, std::string_view message) {
