@@ -201,6 +201,8 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         grouped.HasLast = false;
     } else if (!grouped.HasLast || grouped.LastResult != result) {
         grouped.LastStatement = ReadFlatStatement(grouped.Before + result + grouped.After);
+        // Recorded once it comes again: results that change on every pass are never replayed.
+        grouped.LastStatement.Scan.RecordLater = true;
         grouped.LastResult = result;
         grouped.HasLast = true;
     }

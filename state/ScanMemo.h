@@ -37,10 +37,10 @@ struct ScanStep {
 };
 
 struct ScannedExpression {
-    std::vector<ScanStep> steps;     // in the order the scan took them
+    std::vector<ScanStep> steps;      // in the order the scan took them
     std::vector<Operator> operators;  // the operator table as the scan left it
-    bool forceAssign = false;   // ":" after the target
-    bool listsWritten = false;  // a ";" or "!" inside a text literal marks the lists as used
+    bool forceAssign = false;         // ":" after the target
+    bool listsWritten = false;        // a ";" or "!" inside a text literal marks the lists as used
 };
 
 // A scan kept by the one place that evaluates a text again and again (a stored line), so
@@ -48,6 +48,9 @@ struct ScannedExpression {
 struct ScanSlot {
     std::unique_ptr<ScannedExpression> Scanned;
     bool Unreplayable = false;  // recorded once, with a step the memo cannot replay
+    // Not recorded on its first evaluation, only from the second on: for a statement that may
+    // well be evaluated once and replaced (a group's result put in its place).
+    bool RecordLater = false;
 };
 
 struct ScanMemo {

@@ -3,6 +3,7 @@
 #include "values/Expression.h"
 
 #include <optional>
+#include <utility>
 
 #include "text/CodePage.h"
 #include "text/Primitives.h"
@@ -417,7 +418,9 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         return in.ResultText;
     }
     ScanRecorder recorder;
-    if (slot ? !slot->Unreplayable : WorthRecording(in, text)) s.recorder = &recorder;
+    const bool records = slot ? !slot->Unreplayable && !std::exchange(slot->RecordLater, false)
+                              : WorthRecording(in, text);
+    if (records) s.recorder = &recorder;
 
     CheckSecondEquals(s, text);
     const bool twoEquals = s.error;
