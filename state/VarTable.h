@@ -58,10 +58,17 @@ public:
     std::vector<int> TakeMaybeUntyped();
 
 private:
+    // FNV-1a, inline: names are short, and a lookup of a name built anew on every pass (an
+    // element name) costs less than the library's call.
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
+            std::uint64_t h = 14695981039346656037ULL;
+            for (const char c : s) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 1099511628211ULL;
+            }
+            return static_cast<std::size_t>(h);
         }
     };
     std::vector<VarRow> rows_;
