@@ -169,6 +169,13 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
     }
 }
 
+// A "(" or ")" in a group's result, read a character at a time: results are mostly short.
+bool HasBracket(std::string_view result) {
+    for (const char c : result)
+        if (c == '(' || c == ')') return true;
+    return false;
+}
+
 // RunStatement of a statement of one group: the first pass by the facts, and the statement it
 // leaves by the flat form kept for the last result, when the result is the same.
 void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
@@ -176,7 +183,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
     in.ScanPos = grouped.ScanPos;
     EvalFlatFacts(in, grouped.Group, false);
     const std::string& result = in.ResultText;
-    if (!text::IsErrorResult(result) && result.find_first_of("()") != std::string::npos) {
+    if (!text::IsErrorResult(result) && HasBracket(result)) {
         // Brackets in the result: the group loop goes on from the first pass.
         GroupScan scan(text);
         int unused = 0;

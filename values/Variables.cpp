@@ -81,12 +81,19 @@ std::optional<std::string> FindRange(state::Interpreter& in, std::string_view na
 }  // namespace
 
 int FindOrAddVar(state::Interpreter& in, std::string& name) {
-    if (name.find('[') != std::string::npos) {
+    const std::size_t open = name.find('[');
+    if (open != std::string::npos) {
+        // One pass from the first "[" for both forms (writing "[0]" makes no "..").
+        bool empty = false, dots = false;
+        for (std::size_t i = open; i + 1 < name.size(); ++i) {
+            empty = empty || (name[i] == '[' && name[i + 1] == ']');
+            dots = dots || (name[i] == '.' && name[i + 1] == '.');
+        }
         // Every "[]" is "[0]". The first "[" comes before all of them, so they are rewritten
         // before any bracket is read.
-        if (name.find("[]") != std::string::npos) text::ReplaceAllInPlace(name, "[]", "[0]");
+        if (empty) text::ReplaceAllInPlace(name, "[]", "[0]");
         // Only a name with ".." can hold a range; any other needs no bracket scan.
-        if (name.find("..") != std::string::npos)
+        if (dots)
             if (const auto inner = FindRange(in, name)) return ExpandRange(in, name, *inner);
     }
     return PlainLookup(in, name);
