@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "state/NumberMemo.h"
@@ -58,21 +57,29 @@ public:
     std::vector<int> TakeMaybeUntyped();
 
 private:
-    // FNV-1a, inline: names are short, and a lookup of a name built anew on every pass (an
-    // element name) costs less than the library's call.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            std::uint64_t h = 14695981039346656037ULL;
-            for (const char c : s) {
-                h ^= static_cast<unsigned char>(c);
-                h *= 1099511628211ULL;
-            }
-            return static_cast<std::size_t>(h);
+    // FNV-1a, inline and mixed: names are short, and a lookup of a name built anew on every
+    // pass (an element name) costs less than the library's call.
+    static std::uint64_t Hash(std::string_view s) {
+        std::uint64_t h = 14695981039346656037ULL;
+        for (const char c : s) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ULL;
         }
+        // Mixed down, so that the low bits the index uses depend on all of them.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        return h ^ (h >> 33);
+    }
+    // The index: open addressing in a power-of-two table at most half full, probed one slot
+    // on at a time; a slot of row 0 is empty. A lookup costs no division and no node.
+    struct Slot {
+        std::uint64_t hash = 0;
+        int row = 0;
     };
+    void Insert(std::uint64_t hash, int row);
+
     std::vector<VarRow> rows_;
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
+    std::vector<Slot> index_;
     std::uint64_t generation_ = 0;
     std::vector<int> maybeUntyped_;
     std::vector<bool> noted_;  // per row: in maybeUntyped_
