@@ -32,13 +32,19 @@ bool IsFlatStatement(std::string_view text) {
 
 state::FlatStatement ReadFlatStatement(std::string_view text) {
     state::FlatStatement flat;
+    ReadFlatStatementInto(flat, text);
+    return flat;
+}
+
+void ReadFlatStatementInto(state::FlatStatement& flat, std::string_view text) {
     flat.Blank = text.empty() || text == " ";
     flat.Shaped.assign(text::TrimBlanks(text));
     flat.Shaped += ' ';
     flat.Echo = flat.Shaped[0] == '=';
     const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo ? 1 : 0);
     flat.MaybeBuiltin = body.find(',') != std::string_view::npos;
-    return flat;
+    flat.Builtin.reset();
+    flat.Scan = {};
 }
 
 std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text) {

@@ -19,6 +19,8 @@ bool IsFlatStatement(std::string_view text);
 
 // A flat statement as statement evaluation meets it.
 state::FlatStatement ReadFlatStatement(std::string_view text);
+// The same into flat, whose storage is kept: for a statement read again and again.
+void ReadFlatStatementInto(state::FlatStatement& flat, std::string_view text);
 
 // A statement of one group as statement evaluation meets it, when text is one.
 std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text);

@@ -207,7 +207,8 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         once = ReadFlatStatement(grouped.Before + result + grouped.After);
         grouped.HasLast = false;
     } else if (!grouped.HasLast || grouped.LastResult != result) {
-        grouped.LastStatement = ReadFlatStatement(grouped.Before + result + grouped.After);
+        grouped.Joined.assign(grouped.Before).append(result).append(grouped.After);
+        ReadFlatStatementInto(grouped.LastStatement, grouped.Joined);
         // Recorded once it comes again: results that change on every pass are never replayed.
         grouped.LastStatement.Scan.RecordLater = true;
         grouped.LastResult = result;

@@ -61,6 +61,7 @@ struct GroupedStatement {
     mutable bool HasLast = false;
     mutable std::string LastResult;
     mutable FlatStatement LastStatement;  // Before + LastResult + After
+    mutable std::string Joined;           // storage for that text as it is put together
 };
 
 struct LineFacts {
