@@ -38,7 +38,8 @@ state::FlatStatement ReadFlatStatement(std::string_view text) {
 
 void ReadFlatStatementInto(state::FlatStatement& flat, std::string_view text) {
     flat.Blank = text.empty() || text == " ";
-    flat.Shaped.assign(text::TrimBlanks(text));
+    flat.Shaped.clear();  // emptied and appended to: cheaper than a replacing assign
+    flat.Shaped.append(text::TrimBlanks(text));
     flat.Shaped += ' ';
     flat.Echo = flat.Shaped[0] == '=';
     const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo ? 1 : 0);

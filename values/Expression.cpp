@@ -345,8 +345,9 @@ void Scan::StoreLiteral(bool applyOverride) {
     else
         RecordStep(state::ScanStep::Kind::Literal, Token(), type);
     Operand& op = Op(N);
-    op.Value.assign(Token());
-    op.Type.assign(type);
+    op.Value.clear();  // emptied and appended to: cheaper than a replacing assign
+    op.Value.append(Token());
+    SetTypeCode(op.Type, type);
     if (applyOverride && !TypeOverride.empty()) {
         op.Value = CoerceToType(op.Value, TypeOverride);
         op.Type = TypeOverride;
