@@ -93,24 +93,6 @@ std::string ModifierPrefix(unsigned modifiers) {
     return prefix;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -241,7 +223,7 @@ private:
         }
         if (actions_.empty() || actions_.back().kind != KeyAction::Kind::Text)
             actions_.push_back({KeyAction::Kind::Text, {}});
-        AppendUtf8(actions_.back().value, c);
+        text::AppendUtf8(actions_.back().value, c);
     }
 
     void Key(unsigned modifiers, std::string_view keysym) {

@@ -72,6 +72,9 @@ constexpr long DecodeUtf8(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+// Appends the UTF-8 form of the code point cp (below 0x110000).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // True when s is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
