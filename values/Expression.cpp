@@ -414,8 +414,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
     s.Op(0);
     s.Opr(0);
     if (state::ScannedExpression* scanned = slot ? slot->Scanned.get() : FindScanned(in, text)) {
-        ReplayScan(s, *scanned);
-        s.Reduce();
+        if (!ReplayScan(s, *scanned)) s.Reduce();
         return in.ResultText;
     }
     ScanRecorder recorder;

@@ -10,13 +10,37 @@
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
+#include "values/ReduceOrder.h"
 #include "values/ScanState.h"
 #include "values/TextLimit.h"
 
 namespace values {
+
 namespace {
 
 using text::operator""_cp;
+
+// The digits of x, a whole number below 1E15, as NumberToText writes them (a zero as 0).
+std::string_view WholeDigits(double x, char (&digits)[24]) {
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
+    (void)ec;
+    return {digits, static_cast<std::size_t>(end - digits)};
+}
+
+// x written as NumberToText writes it. A whole number below 1E15 is written with every digit,
+// so its text reads back as x exactly (a zero as +0) and is remembered beside it; other texts
+// are rounded to 15 digits and are read again when used.
+void SetNumber(Operand& a, double x) {
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+        char digits[24];
+        a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
+        a.Value.append(WholeDigits(x, digits));
+        a.Number.Remember(a.Value, x == 0 ? 0.0 : x);
+        return;
+    }
+    a.Value = NumberToText(x);
+}
 
 // A draw of 0.5 or more picks the left operand.
 bool PickLeft(state::Interpreter& in) {
@@ -64,23 +88,6 @@ Outcome Truth(Operand& a, Operand& b, bool v) {
     a.Value.push_back(v ? '1' : '0');
     a.Number.Remember(a.Value, v ? 1 : 0);
     return kDone;
-}
-
-// x written as NumberToText writes it. A whole number below 1E15 is written with every digit,
-// so its text reads back as x exactly (a zero as +0) and is remembered beside it; other texts
-// are rounded to 15 digits and are read again when used.
-void SetNumber(Operand& a, double x) {
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        char digits[24];
-        const auto [end, ec] =
-            std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
-        (void)ec;
-        a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
-        a.Value.append(digits, end);
-        a.Number.Remember(a.Value, x == 0 ? 0.0 : x);
-        return;
-    }
-    a.Value = NumberToText(x);
 }
 
 bool LooksNumeric(std::string_view x) {
@@ -234,27 +241,10 @@ void KeepErrorLine(state::Interpreter& in, const std::string& value) {
 
 bool Scan::ApplyOperators(int count) {
     if (count == 1) return ApplyOperator(0, 1);
-    // Priorities are applied from the highest down, left to right within one priority; each
-    // result takes its left operand's slot, and the right operand's slot leaves the chain.
     std::vector<int>& next = in.ReduceLinks;
     next.resize(static_cast<std::size_t>(count) + 1);
-    for (int j = 0; j <= count; ++j) next[static_cast<std::size_t>(j)] = j + 1;
-    for (int left = count; left > 0;) {
-        std::int16_t level = operators[static_cast<std::size_t>(next[0])].Priority;
-        for (int k = next[0]; k <= count; k = next[static_cast<std::size_t>(k)])
-            level = std::max(level, operators[static_cast<std::size_t>(k)].Priority);
-        for (int j = 0; next[static_cast<std::size_t>(j)] <= count;) {
-            const int k = next[static_cast<std::size_t>(j)];
-            if (operators[static_cast<std::size_t>(k)].Priority != level) {
-                j = k;
-                continue;
-            }
-            if (!ApplyOperator(j, k)) return false;
-            next[static_cast<std::size_t>(j)] = next[static_cast<std::size_t>(k)];
-            --left;
-        }
-    }
-    return true;
+    return InReduceOrder(operators.data(), count, next.data(),
+                         [this](int j, int k) { return ApplyOperator(j, k); });
 }
 
 void Scan::Reduce() {
@@ -270,14 +260,18 @@ void Scan::Reduce() {
     }
     if (count > 0 && !ApplyOperators(count)) return;  // nothing shaped, nothing assigned
     // Every operation leaves its result in the left operand, so the last one (and the
-    // expression's value) ends up in operand 0. An empty result reads as 0.
+    // expression's value) ends up in operand 0.
+    StoreResult();
+}
+
+void Scan::StoreResult() {
+    // An empty result reads as 0.
     Operand& result = operands[0];
     if (result.Value.empty())
         result.Value.assign(1, '0');
     else
         CoerceInPlace(result.Value, result.Type);
-    auto* row = in.AssignRow != 0 ? &in.VarTable.Row(in.AssignRow) : nullptr;
-    if (row && !(ForceAssign || row->Name.empty() || row->Name.front() != '.')) row = nullptr;
+    state::VarRow* row = TargetRow();
     if (!row) {
         in.ResultText = std::move(result.Value);
         return;
@@ -292,6 +286,31 @@ void Scan::Reduce() {
     SetTypeCode(row->Type, result.Type);
     row->Number = result.Number;  // answers only if the shaping left the text alone
     if (row->Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
+}
+
+state::VarRow* Scan::TargetRow() {
+    if (in.AssignRow == 0) return nullptr;
+    state::VarRow& row = in.VarTable.Row(in.AssignRow);
+    // A protected name (".x") is assigned to only when forced (".x:=...").
+    if (!ForceAssign && !row.Name.empty() && row.Name.front() == '.') return nullptr;
+    return &row;
+}
+
+void Scan::StoreNumber(double x) {
+    char digits[24];
+    const std::string_view number = WholeDigits(x, digits);
+    state::VarRow* row = TargetRow();
+    if (!row) {
+        in.ResultText.assign(number);
+        return;
+    }
+    row->Value.assign(number);
+    if (in.ResultUnread)
+        in.ResultText.clear();  // digits never read as an error line
+    else
+        in.ResultText.assign(number);
+    SetTypeCode(row->Type, kInteger);
+    row->Number.Remember(number, x);
 }
 
 void Scan::AppendInPlace() {

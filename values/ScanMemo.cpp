@@ -1,7 +1,11 @@
 #include "values/ScanMemo.h"
 
+#include <array>
+#include <cmath>
+
 #include "values/Expression.h"
 #include "values/Numbers.h"
+#include "values/ReduceOrder.h"
 #include "values/Types.h"
 
 namespace values {
@@ -22,6 +26,115 @@ int RowOf(Interpreter& in, state::ScanStep& step) {
     return row;
 }
 
+// The number form. A scan whose operands are all integers with their numbers remembered,
+// joined by operators whose integer forms are plain operations on doubles, is computed on those
+// numbers in the reduction's order, and only the result is written as text. The reduction
+// would have written every intermediate result as digits and read it back exactly, so the
+// outcome is the same; a result that is not a whole number below 1E15, or a division by zero,
+// sends the expression back to the reduction, which gives it its usual text or error.
+constexpr int kNumberFormSlots = 16;
+
+bool IsNumberFormOperator(std::int16_t code) {
+    switch (code) {
+        case kAdd:
+        case kSub:
+        case kMul:
+        case kDiv:
+        case kGreater:
+        case kLess:
+        case kEqual:
+        case kAnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The number of operators when the scan fits the number form, else 0: up to 15 operators of
+// the form, every operand slot up to the last filled by exactly one step, literals that are
+// integers with their numbers remembered, and the target, if any, looked up first (so that
+// every lookup may come before the operands are read).
+int NumberFormOperators(const state::ScannedExpression& e) {
+    const auto& ops = e.operators;
+    int count = 0;
+    while (count + 1 < static_cast<int>(ops.size()) &&
+           ops[static_cast<std::size_t>(count) + 1].Code != kNone)
+        ++count;
+    if (count == 0 || count >= kNumberFormSlots) return 0;
+    for (int k = 1; k <= count; ++k)
+        if (!IsNumberFormOperator(ops[static_cast<std::size_t>(k)].Code)) return 0;
+    std::array<bool, kNumberFormSlots> filled{};
+    for (std::size_t i = 0; i < e.steps.size(); ++i) {
+        const state::ScanStep& step = e.steps[i];
+        if (step.kind == Kind::Target) {
+            if (i != 0) return 0;
+            continue;
+        }
+        if (step.slot < 0 || step.slot > count || filled[static_cast<std::size_t>(step.slot)])
+            return 0;
+        double x;
+        if (step.kind == Kind::Literal &&
+            (!IsIntegerType(step.type) || !step.number.Recall(step.text, x)))
+            return 0;
+        filled[static_cast<std::size_t>(step.slot)] = true;
+    }
+    for (int k = 0; k <= count; ++k)
+        if (!filled[static_cast<std::size_t>(k)]) return 0;
+    return count;
+}
+
+// Operator code applied to integers x (receiving the result) and y as the reduction applies
+// it; false when the reduction has to.
+bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
+    double r = 0;
+    switch (code) {
+        case kAdd:
+            r = x + y;
+            break;
+        case kSub:
+            r = x - y;
+            break;
+        case kMul:
+            r = x * y;
+            break;
+        case kDiv:
+            if (y == 0) return false;
+            r = x / y;
+            break;
+        case kGreater:
+            x = x > y ? 1 : 0;
+            return true;
+        case kLess:
+            x = x < y ? 1 : 0;
+            return true;
+        case kEqual:
+            x = x == y ? 1 : 0;
+            return true;
+        case kAnd:
+            x = x != 0 && y != 0 ? 1 : 0;
+            return true;
+        default:
+            return false;
+    }
+    if (r != std::trunc(r) || !(std::fabs(r) < 1e15)) return false;
+    x = r == 0 ? 0.0 : r;  // a zero reads back from its digits as +0
+    return true;
+}
+
+// The number form's operators applied to numbers in the reduction's order, the result in
+// numbers[0]; false when one of them has to be left to the reduction.
+bool ComputeOnNumbers(const state::ScannedExpression& scanned,
+                      std::array<double, kNumberFormSlots>& numbers) {
+    const auto& ops = scanned.operators;
+    if (scanned.numberOperators == 1) return ApplyOnNumbers(ops[1].Code, numbers[0], numbers[1]);
+    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
+        return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code,
+                              numbers[static_cast<std::size_t>(j)],
+                              numbers[static_cast<std::size_t>(k)]);
+    });
+}
+
 // What the finished scan s recorded, when it can be replayed.
 std::unique_ptr<state::ScannedExpression> Recorded(Scan& s) {
     if (!s.recorder || !s.recorder->replayable || s.error) return nullptr;
@@ -32,6 +145,7 @@ std::unique_ptr<state::ScannedExpression> Recorded(Scan& s) {
     scanned->operators = s.operators;
     scanned->forceAssign = s.ForceAssign;
     scanned->listsWritten = s.in.ListsWritten;
+    scanned->numberOperators = NumberFormOperators(*scanned);
     return scanned;
 }
 
@@ -60,6 +174,65 @@ void Load(Scan& s, int slot, int row, bool appends) {
     op.Value.assign(cells.Value);
     SetTypeCode(op.Type, cells.Type);
     op.Number = cells.Number;
+}
+
+void LoadLiteral(Scan& s, const state::ScanStep& step) {
+    Operand& op = s.Op(step.slot);
+    op.Value.assign(step.text);
+    SetTypeCode(op.Type, step.type);
+    op.Number = step.number;
+}
+
+// A replayed "x=x+y" with a text x may append to x where it stands.
+bool Appends(const Interpreter& in, const state::ScannedExpression& scanned) {
+    const auto& ops = scanned.operators;
+    return in.ResultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
+           (ops.size() == 2 || ops[2].Code == kNone);
+}
+
+// ReplayScan of a scan that fits the number form: every lookup first, then the operands are
+// either computed on as numbers, the result stored, or loaded for the reduction after all.
+bool ReplayNumberForm(Scan& s, state::ScannedExpression& scanned) {
+    Interpreter& in = s.in;
+    s.ForceAssign = scanned.forceAssign;
+    if (scanned.listsWritten) in.ListsWritten = true;
+    // Every slot up to the last operator's is filled by a step (NumberFormOperators).
+    std::array<double, kNumberFormSlots> numbers;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<int, kNumberFormSlots> rows;        // NOLINT(cppcoreguidelines-pro-type-member-init)
+    bool onNumbers = true;
+    for (state::ScanStep& step : scanned.steps) {
+        const auto slot = static_cast<std::size_t>(step.slot);
+        switch (step.kind) {
+            case Kind::Target:
+                in.AssignRow = RowOf(in, step);
+                continue;
+            case Kind::Literal:
+                step.number.Recall(step.text, numbers[slot]);  // remembered when recorded
+                continue;
+            case Kind::Variable:
+                rows[slot] = RowOf(in, step);
+                break;
+            case Kind::TargetValue:
+                rows[slot] = in.AssignRow;
+                break;
+        }
+        const auto& cells = in.VarTable.Row(rows[slot]);
+        onNumbers = onNumbers && IsIntegerType(cells.Type) &&
+                    cells.Number.Recall(cells.Value, numbers[slot]);
+    }
+    if (onNumbers && ComputeOnNumbers(scanned, numbers)) {
+        s.StoreNumber(numbers[0]);
+        return true;
+    }
+    const bool appends = Appends(in, scanned);
+    for (const state::ScanStep& step : scanned.steps) {
+        if (step.kind == Kind::Literal)
+            LoadLiteral(s, step);
+        else if (step.kind != Kind::Target)
+            Load(s, step.slot, rows[static_cast<std::size_t>(step.slot)], appends);
+    }
+    s.operators.assign(scanned.operators.begin(), scanned.operators.end());
+    return false;
 }
 
 }  // namespace
@@ -91,24 +264,19 @@ void KeepScanIn(state::ScanSlot& slot, Scan& s) {
     slot.Scanned = Recorded(s);
 }
 
-void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
+bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
+    if (scanned.numberOperators > 0) return ReplayNumberForm(s, scanned);
     Interpreter& in = s.in;
-    const auto& ops = scanned.operators;
-    const bool appends = in.ResultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
-                         (ops.size() == 2 || ops[2].Code == kNone);
+    const bool appends = Appends(in, scanned);
     s.ForceAssign = scanned.forceAssign;
     for (state::ScanStep& step : scanned.steps) {
         switch (step.kind) {
             case Kind::Target:
                 in.AssignRow = RowOf(in, step);
                 break;
-            case Kind::Literal: {
-                Operand& op = s.Op(step.slot);
-                op.Value.assign(step.text);
-                SetTypeCode(op.Type, step.type);
-                op.Number = step.number;
+            case Kind::Literal:
+                LoadLiteral(s, step);
                 break;
-            }
             case Kind::Variable:
                 Load(s, step.slot, RowOf(in, step), appends);
                 break;
@@ -119,6 +287,7 @@ void ReplayScan(Scan& s, state::ScannedExpression& scanned) {
     }
     s.operators.assign(scanned.operators.begin(), scanned.operators.end());
     if (scanned.listsWritten) in.ListsWritten = true;
+    return false;
 }
 
 }  // namespace values

@@ -24,6 +24,8 @@ void KeepScanIn(state::ScanSlot& slot, Scan& s);
 
 // Puts s where scanning its text would have left it: the same lookups in the same order
 // (variables created as the scan would create them), the same operand and operator tables.
-void ReplayScan(Scan& s, state::ScannedExpression& scanned);
+// True when the replay has reduced the expression as well (it could be computed on numbers
+// alone); otherwise s.Reduce() is next.
+bool ReplayScan(Scan& s, state::ScannedExpression& scanned);
 
 }  // namespace values

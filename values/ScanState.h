@@ -143,6 +143,12 @@ struct Scan {
 
     // The reduction: applies the operators and leaves the result in ResultText.
     void Reduce();
+    // The end of the reduction: the result in operand 0 shaped to its type and assigned.
+    void StoreResult();
+    // StoreResult of an integer result x, a whole number below 1E15, not in operand 0.
+    void StoreNumber(double x);
+    // The row an assignment writes to, or null (no target, or a protected one not forced).
+    state::VarRow* TargetRow();
     void AppendInPlace();  // Reduce of a replayed "x=x+y" with AppendRow set
     // Applies operators 1..count; false when one ended the evaluation with an error.
     bool ApplyOperators(int count);
