@@ -176,6 +176,35 @@ bool HasBracket(std::string_view result) {
     return false;
 }
 
+bool IsDigitRun(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The statement a grouped statement leaves with a new result, kept as its last one. A result
+// of digits after one of digits (a counter, an index) changes the statement's scan only in the
+// tokens holding them, so the recorded scan is carried over; other results that change on
+// every pass are recorded only once they come again, and so never replayed.
+void ReadLastStatement(const state::GroupedStatement& grouped, const std::string& result) {
+    state::FlatStatement& last = grouped.LastStatement;
+    const bool digits = IsDigitRun(result);
+    const bool carries = digits && grouped.HasLast && IsDigitRun(grouped.LastResult);
+    state::ScanSlot scan = carries ? std::move(last.Scan) : state::ScanSlot{};
+    grouped.Joined.assign(grouped.Before).append(result).append(grouped.After);
+    ReadFlatStatementInto(last, grouped.Joined);
+    // The run cannot be trimmed away, so only blanks of Before are.
+    const auto trimmed =
+        static_cast<std::size_t>(text::TrimBlanks(grouped.Joined).data() - grouped.Joined.data());
+    if (carries && !last.MaybeBuiltin &&
+        values::CarryScanOver(scan, last.Shaped, grouped.Before.size() - trimmed,
+                              grouped.LastResult.size(), result.size()))
+        last.Scan = std::move(scan);
+    else
+        last.Scan.RecordLater = !digits;
+    grouped.LastResult = result;
+    grouped.HasLast = true;
+}
+
 // RunStatement of a statement of one group: the first pass by the facts, and the statement it
 // leaves by the flat form kept for the last result, when the result is the same.
 void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
@@ -207,12 +236,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         once = ReadFlatStatement(grouped.Before + result + grouped.After);
         grouped.HasLast = false;
     } else if (!grouped.HasLast || grouped.LastResult != result) {
-        grouped.Joined.assign(grouped.Before).append(result).append(grouped.After);
-        ReadFlatStatementInto(grouped.LastStatement, grouped.Joined);
-        // Recorded once it comes again: results that change on every pass are never replayed.
-        grouped.LastStatement.Scan.RecordLater = true;
-        grouped.LastResult = result;
-        grouped.HasLast = true;
+        ReadLastStatement(grouped, result);
     }
     if (in.EchoRequested) {
         PrintOut(in, in.ResultText);

@@ -34,6 +34,9 @@ struct ScanStep {
     // The row last found for the name, good while the table's generation is `generation`.
     int row = 0;
     std::uint64_t generation = 0;
+    // Where text stands in the scanned text, for a step that is one of its tokens.
+    static constexpr std::uint32_t kNotAToken = UINT32_MAX;
+    std::uint32_t start = kNotAToken;
 };
 
 struct ScannedExpression {

@@ -18,6 +18,13 @@ namespace {
 
 using text::operator""_cp;
 
+// A name the lookup rewrites ("[]") or expands (a range): its lookup is not a plain one that
+// a replay may remember.
+bool IsRewrittenName(std::string_view name) {
+    return name.find('[') != std::string_view::npos &&
+           (name.find("[]") != std::string_view::npos || name.find("..") != std::string_view::npos);
+}
+
 void Digit(Scan& s) {
     switch (s.state) {
         case State::InString:
@@ -152,10 +159,10 @@ void Equals(Scan& s) {
             break;
         case State::InName: {
             std::string name(s.Token());
-            if (name.find('[') != std::string::npos)
-                s.NotReplayable();  // the lookup may rewrite the name or expand a range
+            if (IsRewrittenName(name))
+                s.NotReplayable();
             else
-                s.RecordStep(state::ScanStep::Kind::Target, name);
+                s.RecordToken(state::ScanStep::Kind::Target);
             s.in.AssignRow = FindOrAddVar(s.in, name);
             s.state = State::ExpectFirst;
             if (s.N != 0) s.Fail();  // only the first operand can be a target
@@ -343,7 +350,7 @@ void Scan::StoreLiteral(bool applyOverride) {
     if (applyOverride && !TypeOverride.empty())
         NotReplayable();
     else
-        RecordStep(state::ScanStep::Kind::Literal, Token(), type);
+        RecordToken(state::ScanStep::Kind::Literal, type);
     Operand& op = Op(N);
     op.Value.clear();  // emptied and appended to: cheaper than a replacing assign
     op.Value.append(Token());
@@ -356,10 +363,10 @@ void Scan::StoreLiteral(bool applyOverride) {
 
 void Scan::LoadVariable(bool applyOverride) {
     std::string name(Token());
-    if ((applyOverride && !TypeOverride.empty()) || name.find('[') != std::string::npos)
+    if ((applyOverride && !TypeOverride.empty()) || IsRewrittenName(name))
         NotReplayable();
     else
-        RecordStep(state::ScanStep::Kind::Variable, name);
+        RecordToken(state::ScanStep::Kind::Variable);
     const int row = FindOrAddVar(in, name);
     Operand& op = Op(N);
     const auto& cells = in.VarTable.Row(row);

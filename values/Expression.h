@@ -3,6 +3,7 @@
 // assignments, fills and wildcards, apostrophe forms and trailing updates.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ const std::string& EvalExpression(Interpreter& in, std::string_view text);
 // EvalExpression for a text that one place evaluates again and again (a stored line): its
 // scan is recorded into slot the first time and replayed from there.
 const std::string& EvalExpression(Interpreter& in, std::string_view text, state::ScanSlot& slot);
+
+// Keeps the scan recorded in slot for text, which differs from the scanned text only in one
+// run of digits: the oldLength digits at `at` are newLength digits there now. The scanner's
+// course does not depend on which digits a run holds, or how many; only the tokens holding the
+// run change, and they take their text from text. False, with the slot emptied, when the slot
+// holds nothing to keep or a step cannot be carried over.
+bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
+                   std::size_t oldLength, std::size_t newLength);
 
 // "! Ошибка в строке выражения! Позиция: N". A rejected statement is also left in
 // FailedStatement and N in FailedPosition, for the error report.

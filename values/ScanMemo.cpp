@@ -264,6 +264,35 @@ void KeepScanIn(state::ScanSlot& slot, Scan& s) {
     slot.Scanned = Recorded(s);
 }
 
+bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
+                   std::size_t oldLength, std::size_t newLength) {
+    if (!slot.Scanned) {
+        const bool unreplayable = slot.Unreplayable;  // and so is the new text
+        slot = {};
+        slot.Unreplayable = unreplayable;
+        return unreplayable;
+    }
+    const std::size_t oldEnd = at + oldLength;
+    for (state::ScanStep& step : slot.Scanned->steps) {
+        if (step.start == state::ScanStep::kNotAToken) continue;
+        const std::size_t end = step.start + step.text.size();
+        if (end <= at) continue;
+        if (step.start >= oldEnd) {
+            step.start = static_cast<std::uint32_t>(step.start + newLength - oldLength);
+            continue;
+        }
+        if (step.start > at || end < oldEnd || end - oldLength + newLength > text.size()) {
+            slot = {};  // a token holding part of the run: not a course this knows
+            return false;
+        }
+        step.text.assign(text.substr(step.start, end - step.start - oldLength + newLength));
+        step.row = 0;
+        if (step.kind == Kind::Literal) step.number.Remember(step.text, TextToNumber(step.text));
+    }
+    slot.Scanned->numberOperators = NumberFormOperators(*slot.Scanned);
+    return true;
+}
+
 bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
     if (scanned.numberOperators > 0) return ReplayNumberForm(s, scanned);
     Interpreter& in = s.in;

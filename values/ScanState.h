@@ -93,6 +93,12 @@ struct Scan {
                     std::string_view type = {}) {
         if (recorder) recorder->steps.push_back({kind, N, std::string(stepText), type});
     }
+    // A step whose text is the token being read.
+    void RecordToken(state::ScanStep::Kind kind, std::string_view type = {}) {
+        if (!recorder) return;
+        RecordStep(kind, Token(), type);
+        recorder->steps.back().start = static_cast<std::uint32_t>(tokenStart);
+    }
 
     std::string_view Token() const { return text.substr(tokenStart, tokenLength); }
     void StartToken() { tokenStart = static_cast<std::size_t>(i) - 1, tokenLength = 1; }

@@ -69,6 +69,20 @@ const Case kCases[] = {
     {{"k=1"}, {"=k=k+1", "k=k*2", "=+k", "=k+"}},
 };
 
+// A statement of one group whose result is a run of digits: the scan of the statement with the
+// last result carried over to the next one, wherever the digits fall.
+const Case kGroupedCases[] = {
+    {{"i=0"}, {"a[(i)]=i", "s=s+a[(i)]", "=a[(i)]+s", "i=i+1"}},
+    {{"i=8"}, {"b(i)=i*2", "=b(i)", "c=1(i)", "=(i)00+1", "=(i).5+1", "i=i+1"}},
+    {{"i=3"}, {"=\"x\"+(i)", "=\"x\"(i)", "d=(i)", "=-(i)", "i=i*i"}},
+    {{"i=1"}, {"(i)=3", "=x(i)y+1", "=  (i)*2", "i=i-1"}},
+    {{"i=0"}, {"n[(i)..2]=7", "=n[(i)]", "=m[](i)", "i=i+1"}},
+    {{"i=2"}, {"f=(i)*abcdefgh+1", "=f+(i)", "abcdefgh=abcdefgh+1", "i=i*i"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(GroupedStatements, Replay, testing::ValuesIn(kGroupedCases),
+                         testing_support::NamedBy(Describe));
+
 INSTANTIATE_TEST_SUITE_P(Expressions, Replay, testing::ValuesIn(kCases),
                          testing_support::NamedBy(Describe));
 
