@@ -44,9 +44,9 @@ struct ScannedExpression {
     std::vector<Operator> operators;  // the operator table as the scan left it
     bool forceAssign = false;         // ":" after the target
     bool listsWritten = false;        // a ";" or "!" inside a text literal marks the lists as used
-    // When not 0, the scan has this many operators and may be computed on its operands'
+    // When not -1, the scan has this many operators and may be computed on its operands'
     // numbers alone (values/ScanMemo.cpp says when).
-    int numberOperators = 0;
+    int numberOperators = -1;
 };
 
 // A scan kept by the one place that evaluates a text again and again (a stored line), so

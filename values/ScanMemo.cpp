@@ -50,36 +50,38 @@ bool IsNumberFormOperator(std::int16_t code) {
     }
 }
 
-// The number of operators when the scan fits the number form, else 0: up to 15 operators of
+// The number of operators when the scan fits the number form, else -1: up to 15 operators of
 // the form, every operand slot up to the last filled by exactly one step, literals that are
 // integers with their numbers remembered, and the target, if any, looked up first (so that
-// every lookup may come before the operands are read).
+// every lookup may come before the operands are read). Without an operator the result is the
+// operand's text itself, so it must be one that its digits write again.
 int NumberFormOperators(const state::ScannedExpression& e) {
     const auto& ops = e.operators;
     int count = 0;
     while (count + 1 < static_cast<int>(ops.size()) &&
            ops[static_cast<std::size_t>(count) + 1].Code != kNone)
         ++count;
-    if (count == 0 || count >= kNumberFormSlots) return 0;
+    if (count >= kNumberFormSlots) return -1;
     for (int k = 1; k <= count; ++k)
-        if (!IsNumberFormOperator(ops[static_cast<std::size_t>(k)].Code)) return 0;
+        if (!IsNumberFormOperator(ops[static_cast<std::size_t>(k)].Code)) return -1;
     std::array<bool, kNumberFormSlots> filled{};
     for (std::size_t i = 0; i < e.steps.size(); ++i) {
         const state::ScanStep& step = e.steps[i];
         if (step.kind == Kind::Target) {
-            if (i != 0) return 0;
+            if (i != 0) return -1;
             continue;
         }
         if (step.slot < 0 || step.slot > count || filled[static_cast<std::size_t>(step.slot)])
-            return 0;
+            return -1;
         double x;
         if (step.kind == Kind::Literal &&
-            (!IsIntegerType(step.type) || !step.number.Recall(step.text, x)))
-            return 0;
+            (!IsIntegerType(step.type) || !step.number.Recall(step.text, x) ||
+             (count == 0 && !IsCanonicalInteger(step.text))))
+            return -1;
         filled[static_cast<std::size_t>(step.slot)] = true;
     }
     for (int k = 0; k <= count; ++k)
-        if (!filled[static_cast<std::size_t>(k)]) return 0;
+        if (!filled[static_cast<std::size_t>(k)]) return -1;
     return count;
 }
 
@@ -126,6 +128,7 @@ bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
 bool ComputeOnNumbers(const state::ScannedExpression& scanned,
                       std::array<double, kNumberFormSlots>& numbers) {
     const auto& ops = scanned.operators;
+    if (scanned.numberOperators == 0) return true;
     if (scanned.numberOperators == 1) return ApplyOnNumbers(ops[1].Code, numbers[0], numbers[1]);
     std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
@@ -218,7 +221,8 @@ bool ReplayNumberForm(Scan& s, state::ScannedExpression& scanned) {
         }
         const auto& cells = in.VarTable.Row(rows[slot]);
         onNumbers = onNumbers && IsIntegerType(cells.Type) &&
-                    cells.Number.Recall(cells.Value, numbers[slot]);
+                    cells.Number.Recall(cells.Value, numbers[slot]) &&
+                    (scanned.numberOperators > 0 || IsCanonicalInteger(cells.Value));
     }
     if (onNumbers && ComputeOnNumbers(scanned, numbers)) {
         s.StoreNumber(numbers[0]);
@@ -294,7 +298,7 @@ bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
 }
 
 bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
-    if (scanned.numberOperators > 0) return ReplayNumberForm(s, scanned);
+    if (scanned.numberOperators >= 0) return ReplayNumberForm(s, scanned);
     Interpreter& in = s.in;
     const bool appends = Appends(in, scanned);
     s.ForceAssign = scanned.forceAssign;

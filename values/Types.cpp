@@ -18,19 +18,14 @@ std::string_view InferType(std::string_view value) {
     return point ? kFloat : kInteger;
 }
 
-namespace {
-
-// A whole number exactly as NumberToText writes it: an optional "-", no leading zero, at
-// most 15 digits. Shaping it to an integer changes nothing.
 bool IsCanonicalInteger(std::string_view v) {
+    if (v.size() == 2 && v[0] == '-' && v[1] == '0') return false;
     if (!v.empty() && v.front() == '-') v.remove_prefix(1);
     if (v.empty() || v.size() > 15 || (v.size() > 1 && v.front() == '0')) return false;
     for (char c : v)
         if (c < '0' || c > '9') return false;
     return true;
 }
-
-}  // namespace
 
 std::string CoerceToType(std::string_view value, std::string_view type) {
     if (type == kInteger) return NumberToText(std::floor(TextToNumber(value)));
@@ -43,8 +38,7 @@ std::string CoerceToType(std::string_view value, std::string_view type) {
 }
 
 void CoerceInPlace(std::string& value, std::string_view type) {
-    const bool minusZero = value.size() == 2 && value[0] == '-' && value[1] == '0';
-    if (IsIntegerType(type) && IsCanonicalInteger(value) && !minusZero) return;
+    if (IsIntegerType(type) && IsCanonicalInteger(value)) return;
     if (IsIntegerType(type) || IsFloatType(type)) value = CoerceToType(value, type);
 }
 

@@ -38,6 +38,10 @@ inline void SetTypeCode(std::string& type, std::string_view code) {
 // digit or ".", otherwise "2" with a point and "1" without.
 std::string_view InferType(std::string_view value);
 
+// A whole number exactly as NumberToText writes it: an optional "-", no leading zero (and no
+// "-0"), at most 15 digits. Shaping it to an integer changes nothing.
+bool IsCanonicalInteger(std::string_view value);
+
 // Reshapes a value to a type code: "1" floors, "2" adds ".0" to whole numbers, others keep it.
 std::string CoerceToType(std::string_view value, std::string_view type);
 

@@ -67,6 +67,7 @@ const Case kCases[] = {
     {{"x=007"}, {"=x+1", "=x?7", "=x#7", "x=x+0"}},
     {{}, {"=99999999999999999999+1", "=x<99999999999999999999", "=999999999999999*10"}},
     {{"k=1"}, {"=k=k+1", "k=k*2", "=+k", "=k+"}},
+    {{"x=007", "n=5"}, {"y=x", "=y", "m=n", "=m", "n=n-5", "z=-0", "=z", "w=0", "=007"}},
 };
 
 // A statement of one group whose result is a run of digits: the scan of the statement with the
