@@ -15,7 +15,6 @@
 #include "values/TextLimit.h"
 
 namespace values {
-
 namespace {
 
 using text::operator""_cp;
@@ -240,19 +239,16 @@ void KeepErrorLine(state::Interpreter& in, const std::string& value) {
 }  // namespace
 
 bool Scan::ApplyOperators(int count) {
-    if (count == 1) return ApplyOperator(0, 1);
     std::vector<int>& next = in.ReduceLinks;
-    next.resize(static_cast<std::size_t>(count) + 1);
+    if (next.size() <= static_cast<std::size_t>(count))
+        next.resize(static_cast<std::size_t>(count) + 1);
     return InReduceOrder(operators.data(), count, next.data(),
                          [this](int j, int k) { return ApplyOperator(j, k); });
 }
 
 void Scan::Reduce() {
     // The operators run from slot 1 up to the first empty code.
-    int count = 0;
-    while (count + 1 < static_cast<int>(operators.size()) &&
-           operators[static_cast<std::size_t>(count) + 1].Code != kNone)
-        ++count;
+    const int count = OperatorCount(operators);
     Op(count);  // every operand slot up to the last operator exists
     if (AppendRow != 0) {
         AppendInPlace();

@@ -57,10 +57,7 @@ bool IsNumberFormOperator(std::int16_t code) {
 // operand's text itself, so it must be one that its digits write again.
 int NumberFormOperators(const state::ScannedExpression& e) {
     const auto& ops = e.operators;
-    int count = 0;
-    while (count + 1 < static_cast<int>(ops.size()) &&
-           ops[static_cast<std::size_t>(count) + 1].Code != kNone)
-        ++count;
+    const int count = OperatorCount(ops);
     if (count >= kNumberFormSlots) return -1;
     for (int k = 1; k <= count; ++k)
         if (!IsNumberFormOperator(ops[static_cast<std::size_t>(k)].Code)) return -1;
@@ -128,8 +125,6 @@ bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
 bool ComputeOnNumbers(const state::ScannedExpression& scanned,
                       std::array<double, kNumberFormSlots>& numbers) {
     const auto& ops = scanned.operators;
-    if (scanned.numberOperators == 0) return true;
-    if (scanned.numberOperators == 1) return ApplyOnNumbers(ops[1].Code, numbers[0], numbers[1]);
     std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
         return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code,
