@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopTesting.h"
 #include "Harness.h"
 
 // Last: Xlib defines macros (None, Success, CurrentTime, Bool) that clash with names above.
@@ -37,16 +38,10 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-
-// Polls until `done` holds; false when it still does not after the limit.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using testing_support::Combos;
+using testing_support::Press;
+using testing_support::Typed;
+using testing_support::WaitFor;
 
 // Starts a program with its standard output on `outFd` (or /dev/null) and its standard error
 // on /dev/null; -1 when it cannot start. Descriptors without FD_CLOEXEC are inherited. The
@@ -245,26 +240,6 @@ public:
     }
 };
 
-struct Press {
-    std::string combo;  // "ctrl+c", "shift+A", "Return"
-    std::string text;   // the character, UTF-8
-};
-
-// The characters typed by presses without Ctrl and Alt.
-std::string Typed(const std::vector<Press>& presses) {
-    std::string out;
-    for (const auto& p : presses)
-        if (p.combo.find("ctrl+") == std::string::npos && p.combo.find("alt+") == std::string::npos)
-            out += p.text;
-    return out;
-}
-
-std::vector<std::string> Combos(const std::vector<Press>& presses) {
-    std::vector<std::string> out;
-    for (const auto& p : presses) out.push_back(p.combo);
-    return out;
-}
-
 // A window that records the keys it receives; the window manager lists it once constructed.
 class Recorder {
 public:
@@ -324,11 +299,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == r.Id(); }));
     }
 
-    // Sends keys in the notation and collects what the recorder got, up to a final F12.
     std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
-        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
-        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
-        return r.PressesUntil("F12");
+        return testing_support::SendKeys(o, r, keysUtf8);
     }
 
     testing_support::Orsel o;
@@ -400,30 +372,11 @@ TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
     }
 }
 
-struct ComboCase {
-    std::string keys;
-    std::vector<std::string> combos;
-};
-
 TEST_F(X11, KeyPressesCombinationsAndNamedKeys) {
     Recorder r("Orsel combinations");
     Focus(r);
-    const std::vector<ComboCase> cases = {
-        {"^a", {"ctrl+a"}},
-        {"%b", {"alt+b"}},
-        {"+c", {"shift+C"}},
-        {"^+d", {"ctrl+shift+D"}},
-        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
-        {"a~b", {"a", "Return", "b"}},
-        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
-        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
-         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
-        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
-        {"{F1}{F5}^{F5}%{F10}", {"F1", "F5", "ctrl+F5", "alt+F10"}},
-        {"^(ac)", {"ctrl+a", "ctrl+c"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Combos(Send(r, c.keys)), c.combos) << c.keys;
-    EXPECT_EQ(Typed(Send(r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+    testing_support::ExpectCommonCombinations(o, r);
+    testing_support::ExpectCombinations(o, r, {{"%{F10}", {"alt+F10"}}});
 }
 
 TEST_F(X11, MalformedKeysSendNothing) {

@@ -26,19 +26,16 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopTesting.h"
+
 namespace compositor_testing {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using testing_support::Combos;
+using testing_support::Press;
+using testing_support::Typed;
+using testing_support::WaitFor;
 
 // Whether a program is on PATH.
 inline bool Installed(const std::string& program) {
@@ -466,26 +463,6 @@ inline void UseEnvironment(const std::map<std::string, std::string>& env) {
             setenv(name.c_str(), value.c_str(), 1);
 }
 
-struct Press {
-    std::string combo;  // "ctrl+c", "shift+A", "Return"
-    std::string text;   // the character typed, UTF-8
-};
-
-// The characters typed by presses without Ctrl and Alt.
-inline std::string Typed(const std::vector<Press>& presses) {
-    std::string out;
-    for (const auto& p : presses)
-        if (p.combo.find("ctrl+") == std::string::npos && p.combo.find("alt+") == std::string::npos)
-            out += p.text;
-    return out;
-}
-
-inline std::vector<std::string> Combos(const std::vector<Press>& presses) {
-    std::vector<std::string> out;
-    for (const auto& p : presses) out.push_back(p.combo);
-    return out;
-}
-
 // A window of orsel-qt-key-recorder, on Wayland or (run as nobody) on XWayland.
 class Recorder {
 public:
@@ -540,6 +517,50 @@ private:
     std::unique_ptr<Process> process_;
     pid_t pid_ = -1;
     bool focused_ = false;
+};
+
+// The fixture of a compositor's tests: skipped when the compositor's packages are missing,
+// failed when it did not start; windows that record keys in its environment, given the
+// keyboard through ACTIVE, and keys sent to them through the interpreter.
+template <class Compositor>
+class CompositorTest : public testing::Test {
+protected:
+    // focusesNewWindows: the compositor gives a new window the keyboard by itself.
+    CompositorTest(Compositor& compositor, bool focusesNewWindows)
+        : compositor_(compositor), focusesNewWindows_(focusesNewWindows) {}
+
+    void SetUp() override {
+        // Only a missing package skips; a compositor that does not start is a failure.
+        if (!compositor_.missing.empty()) GTEST_SKIP() << compositor_.missing;
+        if (!compositor_.problem.empty()) FAIL() << compositor_.problem;
+    }
+
+    std::unique_ptr<Recorder> Window(const std::string& title) {
+        auto r = std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title,
+                                            compositor_.ClientEnvironment());
+        EXPECT_TRUE(r->Ready()) << title;
+        if (focusesNewWindows_) {
+            EXPECT_TRUE(r->WaitForFocus()) << title;
+        }
+        return r;
+    }
+
+    // Activates the window through ACTIVE and waits until it has the keyboard.
+    void Focus(Recorder& r) {
+        ASSERT_TRUE(r.Ready());
+        ASSERT_EQ(o.Eval("=ACTIVE," + std::to_string(r.Pid())), "1");
+        ASSERT_TRUE(r.WaitForFocus());
+    }
+
+    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
+        return testing_support::SendKeys(o, r, keysUtf8);
+    }
+
+    testing_support::Orsel o;
+
+private:
+    Compositor& compositor_;
+    bool focusesNewWindows_;
 };
 
 }  // namespace compositor_testing

@@ -27,33 +27,9 @@ public:
     void TearDown() override { kwin.Stop(); }
 };
 
-class Kwin : public testing::Test {
+class Kwin : public CompositorTest<HeadlessKwin> {
 protected:
-    void SetUp() override {
-        // Only a missing package skips; a compositor that does not start is a failure.
-        if (!kwin.missing.empty()) GTEST_SKIP() << kwin.missing;
-        if (!kwin.problem.empty()) FAIL() << kwin.problem;
-    }
-
-    std::unique_ptr<Recorder> Window(const std::string& title) {
-        auto r = std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, kwin.ClientEnvironment());
-        EXPECT_TRUE(r->Ready()) << title;
-        return r;
-    }
-
-    void Focus(Recorder& r) {
-        ASSERT_TRUE(r.Ready());
-        ASSERT_EQ(o.Eval("=ACTIVE," + std::to_string(r.Pid())), "1");
-        ASSERT_TRUE(r.WaitForFocus());
-    }
-
-    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
-        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
-        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
-        return r.PressesUntil("F12");
-    }
-
-    testing_support::Orsel o;
+    Kwin() : CompositorTest(kwin, false) {}
 };
 
 // Cyrillic is typed on the ru layout, switched to for it and back afterwards.
@@ -72,31 +48,11 @@ TEST_F(Kwin, KeyTypesTextIncludingCyrillicOnTheUsersLayouts) {
     EXPECT_EQ(Typed(Send(*r, "abc")), "abc");
 }
 
-struct ComboCase {
-    std::string keys;
-    std::vector<std::string> combos;
-};
-
 TEST_F(Kwin, KeyPressesCombinationsAndNamedKeys) {
     auto r = Window("Orsel combinations");
     Focus(*r);
-    const std::vector<ComboCase> cases = {
-        {"^a", {"ctrl+a"}},
-        {"%b", {"alt+b"}},
-        {"+c", {"shift+C"}},
-        {"^+d", {"ctrl+shift+D"}},
-        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
-        {"a~b", {"a", "Return", "b"}},
-        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
-        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
-         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
-        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
-        {"{F1}{F5}^{F5}", {"F1", "F5", "ctrl+F5"}},
-        {"^(ac)", {"ctrl+a", "ctrl+c"}},
-        {"+ж", {"shift+Cyrillic_ZHE"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Combos(Send(*r, c.keys)), c.combos) << c.keys;
-    EXPECT_EQ(Typed(Send(*r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+    testing_support::ExpectCommonCombinations(o, *r);
+    testing_support::ExpectCombinations(o, *r, {{"+ж", {"shift+Cyrillic_ZHE"}}});
 }
 
 // A character that neither us nor ru holds: nothing is typed, and the notice says why.

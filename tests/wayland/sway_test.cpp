@@ -23,36 +23,9 @@ public:
     void TearDown() override { sway.Stop(); }
 };
 
-class Sway : public testing::Test {
+class Sway : public CompositorTest<HeadlessSway> {
 protected:
-    void SetUp() override {
-        // Only a missing package skips; a compositor that does not start is a failure.
-        if (!sway.missing.empty()) GTEST_SKIP() << sway.missing;
-        if (!sway.problem.empty()) FAIL() << sway.problem;
-    }
-
-    std::unique_ptr<Recorder> Window(const std::string& title) {
-        auto r = std::make_unique<Recorder>(ORSEL_QT_KEY_RECORDER, title, sway.ClientEnvironment());
-        EXPECT_TRUE(r->Ready()) << title;
-        EXPECT_TRUE(r->WaitForFocus()) << title;  // sway focuses a new window
-        return r;
-    }
-
-    // Activates the window through ACTIVE and waits until it has the keyboard.
-    void Focus(Recorder& r) {
-        ASSERT_TRUE(r.Ready());
-        ASSERT_EQ(o.Eval("=ACTIVE," + std::to_string(r.Pid())), "1");
-        ASSERT_TRUE(r.WaitForFocus());
-    }
-
-    // Sends keys in the notation and collects what the window got, up to a final F12.
-    std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
-        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251(keysUtf8), false)) << keysUtf8;
-        EXPECT_TRUE(o.host.SendKeys("{F12}", false));
-        return r.PressesUntil("F12");
-    }
-
-    testing_support::Orsel o;
+    Sway() : CompositorTest(sway, true) {}  // sway focuses a new window
 };
 
 TEST_F(Sway, KeyTypesTextIncludingCyrillic) {
@@ -66,33 +39,12 @@ TEST_F(Sway, KeyTypesTextIncludingCyrillic) {
     EXPECT_EQ(Typed(Send(*r, pangram)), pangram);
 }
 
-struct ComboCase {
-    std::string keys;
-    std::vector<std::string> combos;
-};
-
-// The combinations as a Wayland client sees them: the modifiers held for the key, the key's
-// own keysym (the capital where Shift makes one).
 TEST_F(Sway, KeyPressesCombinationsAndNamedKeys) {
     auto r = Window("Orsel combinations");
     Focus(*r);
-    const std::vector<ComboCase> cases = {
-        {"^a", {"ctrl+a"}},
-        {"%b", {"alt+b"}},
-        {"+c", {"shift+C"}},
-        {"^+d", {"ctrl+shift+D"}},
-        {"+(xy)z", {"shift+X", "shift+Y", "z"}},
-        {"a~b", {"a", "Return", "b"}},
-        {"{LEFT 3}{RIGHT}", {"Left", "Left", "Left", "Right"}},
-        {"{ENTER}{TAB}{ESC}{BS}{DEL}{INS}",
-         {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}},
-        {"{HOME}{END}{PGUP}{PGDN}{UP}{DOWN}", {"Home", "End", "Prior", "Next", "Up", "Down"}},
-        {"{F1}{F5}^{F5}%{F10}", {"F1", "F5", "ctrl+F5", "alt+F10"}},
-        {"^(ac)", {"ctrl+a", "ctrl+c"}},
-        {"+ж", {"shift+Cyrillic_ZHE"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Combos(Send(*r, c.keys)), c.combos) << c.keys;
-    EXPECT_EQ(Typed(Send(*r, "{+}{^}{%}{~}{(}{)}{{}{}}{x 3}")), "+^%~(){}xxx");
+    testing_support::ExpectCommonCombinations(o, *r);
+    testing_support::ExpectCombinations(o, *r,
+                                        {{"%{F10}", {"alt+F10"}}, {"+ж", {"shift+Cyrillic_ZHE"}}});
 }
 
 // More distinct characters than one keymap has keys for (no text of the language holds that
