@@ -147,23 +147,7 @@ public:
         write_ = -1;
     }
     std::optional<std::string> Next(std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left <= 0ms) return std::nullopt;
-            pollfd p{read_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
-            char chunk[4096];
-            const ssize_t n = read(read_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
+        return testing_support::NextLine(read_, buffer_, limit);
     }
 
 private:
@@ -554,6 +538,53 @@ protected:
 
     std::vector<Press> Send(Recorder& r, std::string_view keysUtf8) {
         return testing_support::SendKeys(o, r, keysUtf8);
+    }
+
+    // What ACTIVE and the keys do alike on every compositor.
+    void ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst() {
+        // Two windows whose titles begin with the text; the older one is taken.
+        auto draft = Window("Записи - черновик");
+        auto draft2 = Window("Записи - черновик 2");
+        EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
+        EXPECT_TRUE(draft->WaitForFocus());
+        auto notes = Window("Записи");
+        auto other = Window("Другое окно");
+        EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
+        EXPECT_TRUE(notes->WaitForFocus());
+        EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
+        EXPECT_TRUE(other->WaitForFocus());
+
+        EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");  // only the beginning of a title counts
+        EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");    // titles are compared exactly
+        EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
+        EXPECT_TRUE(other->Focused());
+    }
+
+    void ActiveFindsTheWindowOfAProcess() {
+        auto first = Window("Первое");
+        auto second = Window("Второе");
+        EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first->Pid())), "1");
+        EXPECT_TRUE(first->WaitForFocus());
+        EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second->Pid()) + "\",1"), "1");
+        EXPECT_TRUE(second->WaitForFocus());
+        EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // no window of its own
+    }
+
+    // The Orsel window itself, native on Wayland, takes typed lines from the keys sent to it
+    // and runs them.
+    void TheOrselWindowRunsTypedLines() {
+        LineReader output;
+        Process window({ORSEL_WINDOW_PROBE}, compositor_.ClientEnvironment(), false,
+                       output.WriteEnd());
+        output.CloseWriteEnd();
+        const auto ready = output.Next(20s);
+        ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("no answer");
+        ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel\"") == "1"; }));
+        // Line by line, as a user types: the window takes no input while a line runs.
+        EXPECT_TRUE(o.host.SendKeys("=2{+}3~", false));
+        EXPECT_EQ(output.Next(), "5");
+        EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251("=\"Привет, мир\"~"), false));
+        EXPECT_EQ(output.Next(), "Привет, мир");
     }
 
     testing_support::Orsel o;

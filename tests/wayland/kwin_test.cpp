@@ -68,45 +68,15 @@ TEST_F(Kwin, ACharacterNoLayoutHoldsTypesNothing) {
 }
 
 TEST_F(Kwin, ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst) {
-    auto draft = Window("Записи - черновик");
-    auto draft2 = Window("Записи - черновик 2");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
-    EXPECT_TRUE(draft->WaitForFocus());
-    auto notes = Window("Записи");
-    auto other = Window("Другое окно");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
-    EXPECT_TRUE(notes->WaitForFocus());
-    EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
-    EXPECT_TRUE(other->WaitForFocus());
-
-    EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
-    EXPECT_TRUE(other->Focused());
+    ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst();
 }
 
 TEST_F(Kwin, ActiveFindsTheWindowOfAProcess) {
-    auto first = Window("Первое");
-    auto second = Window("Второе");
-    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first->Pid())), "1");
-    EXPECT_TRUE(first->WaitForFocus());
-    EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second->Pid()) + "\",1"), "1");
-    EXPECT_TRUE(second->WaitForFocus());
-    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");
+    ActiveFindsTheWindowOfAProcess();
 }
 
 TEST_F(Kwin, TheOrselWindowRunsTypedLines) {
-    LineReader output;
-    Process window({ORSEL_WINDOW_PROBE}, kwin.ClientEnvironment(), false, output.WriteEnd());
-    output.CloseWriteEnd();
-    const auto ready = output.Next(20s);
-    ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("no answer");
-    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel\"") == "1"; }));
-    // Line by line, as a user types: the window takes no input while a line runs.
-    EXPECT_TRUE(o.host.SendKeys("=2{+}3~", false));
-    EXPECT_EQ(output.Next(), "5");
-    EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251("=\"Привет, мир\"~"), false));
-    EXPECT_EQ(output.Next(), "Привет, мир");
+    TheOrselWindowRunsTypedLines();
 }
 
 // orsel-run has no desktop file here: KWin hides its protocols from it, and the first call

@@ -79,48 +79,15 @@ TEST_F(Sway, MalformedKeysSendNothing) {
 }
 
 TEST_F(Sway, ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst) {
-    // Two windows whose titles begin with the text; the older one is taken.
-    auto draft = Window("Записи - черновик");
-    auto draft2 = Window("Записи - черновик 2");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи - ч\""), "1");
-    EXPECT_TRUE(draft->WaitForFocus());
-    auto notes = Window("Записи");
-    auto other = Window("Другое окно");
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Записи\""), "1");
-    EXPECT_TRUE(notes->WaitForFocus());
-    EXPECT_EQ(o.Eval("=АКТИВ,\"Другое\""), "1");
-    EXPECT_TRUE(other->WaitForFocus());
-
-    EXPECT_EQ(o.Eval("=ACTIVE,\"черновик\""), "0");  // only the beginning of a title counts
-    EXPECT_EQ(o.Eval("=ACTIVE,\"записи\""), "0");    // titles are compared exactly
-    EXPECT_EQ(o.Eval("=ACTIVE,\"Нет такого окна\""), "0");
-    EXPECT_TRUE(other->Focused());
+    ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst();
 }
 
 TEST_F(Sway, ActiveFindsTheWindowOfAProcess) {
-    auto first = Window("Первое");
-    auto second = Window("Второе");
-    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(first->Pid())), "1");
-    EXPECT_TRUE(first->WaitForFocus());
-    EXPECT_EQ(o.Eval("=ACTIVE,\"" + std::to_string(second->Pid()) + "\",1"), "1");
-    EXPECT_TRUE(second->WaitForFocus());
-    EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // no window of its own
+    ActiveFindsTheWindowOfAProcess();
 }
 
-// The Orsel window itself, native on Wayland, takes typed lines from the virtual keyboard and
-// runs them.
 TEST_F(Sway, TheOrselWindowRunsTypedLines) {
-    LineReader output;
-    Process window({ORSEL_WINDOW_PROBE}, sway.ClientEnvironment(), false, output.WriteEnd());
-    output.CloseWriteEnd();
-    const auto ready = output.Next(20s);
-    ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("no answer");
-    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel\"") == "1"; }));
-    // Line by line, as a user types: the window takes no input while a line runs.
-    EXPECT_TRUE(o.host.SendKeys("=2{+}3~", false));
-    EXPECT_EQ(output.Next(), "5");
-    EXPECT_TRUE(o.host.SendKeys(text::Utf8ToCp1251("=\"Привет, мир\"~"), false));
-    EXPECT_EQ(output.Next(), "Привет, мир");
+    TheOrselWindowRunsTypedLines();
 }
 
 // X11 programs on sway's XWayland, reached through the compositor's protocols all the same.
