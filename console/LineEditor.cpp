@@ -14,6 +14,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "console/StopAwareRead.h"
+
 namespace console {
 namespace {
 
@@ -87,8 +89,8 @@ char* LineEditor::Prompt(editline* el) {
     return self->prompt_.data();
 }
 
-// One character from the terminal. A Ctrl+C ends the reading (-1), any other interrupted read
-// is taken up again.
+// One character from the terminal. A Ctrl+C ends the reading (-1), also one pressed while the
+// last key was still being shown; any other interrupted read is taken up again.
 int LineEditor::ReadCharacter(editline* el, wchar_t* out) {
     LineEditor* self = nullptr;
     el_get(el, EL_CLIENTDATA, &self);
@@ -98,7 +100,7 @@ int LineEditor::ReadCharacter(editline* el, wchar_t* out) {
     std::mbstate_t state{};
     for (;;) {
         char byte = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        const ssize_t n = ReadUnlessStopped(STDIN_FILENO, &byte, 1, self->interrupted_);
         if (n == 0) return 0;
         if (n < 0) {
             if (errno == EINTR && !self->interrupted_()) continue;

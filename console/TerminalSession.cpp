@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/LineEditor.h"
+#include "console/StopAwareRead.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
 
@@ -79,7 +80,8 @@ std::optional<std::string> ReadStandardInput() {
     std::string bytes;
     char block[65536];
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+        const ssize_t n =
+            ReadUnlessStopped(STDIN_FILENO, block, sizeof block, &TerminalFrontEnd::Interrupted);
         if (n > 0) {
             bytes.append(block, static_cast<std::size_t>(n));
         } else if (n == 0) {

@@ -6,15 +6,20 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef ORSEL_RUN
@@ -58,6 +63,7 @@ public:
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
+        if (runnerSide_ >= 0) ::close(runnerSide_);
         if (master_ >= 0) ::close(master_);
     }
 
@@ -98,6 +104,24 @@ public:
         return status_;
     }
 
+    // Returns once the runner is in one of these system calls (it waits there).
+    bool Waits(std::initializer_list<long> calls) const {
+        return Eventually([&] {
+            std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+            long number = -1;
+            call >> number;
+            return std::find(calls.begin(), calls.end(), number) != calls.end();
+        });
+    }
+
+    // The terminal holds back what the runner writes (its writes wait, as after Ctrl+S), or
+    // shows it again.
+    void HoldOutput(bool hold) {
+        if (runnerSide_ < 0)
+            runnerSide_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (::tcflow(runnerSide_, hold ? TCOOFF : TCOON) != 0) ADD_FAILURE() << "tcflow";
+    }
+
     const std::string& Shown() const { return shown_; }
     std::size_t Count(std::string_view text) const {
         std::size_t n = 0;
@@ -106,6 +130,16 @@ public:
     }
 
 private:
+    template <typename Condition>
+    static bool Eventually(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
     // Reads what the terminal shows for up to `wait`; false when nothing came.
     bool Drain(std::chrono::milliseconds wait) {
         pollfd ready{master_, POLLIN, 0};
@@ -118,6 +152,7 @@ private:
     }
 
     int master_ = -1;
+    int runnerSide_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string shown_;
@@ -276,6 +311,28 @@ TEST_F(TerminalStop, CtrlCStopsTheRunningLineAndTheSessionGoesOn) {
     EXPECT_EQ(after.find("tick"), std::string::npos) << after;
     EXPECT_EQ(after.find("\r\n99"), std::string::npos) << after;
     EXPECT_EQ(after.find("Выполнение прервано"), std::string::npos) << after;
+}
+
+// A Ctrl+C that comes after a key was read, while the runner is still showing it, drops the
+// line all the same: the runner reads on to the stop, not to a key that never comes. (The
+// terminal holds the runner's output back so that the Ctrl+C surely comes in that moment.)
+TEST_F(TerminalStop, CtrlCWhileAKeyIsBeingShownDropsTheLine) {
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=1\r");  // from the second prompt on, the terminal stays in the editing mode
+    ASSERT_TRUE(t.WaitFor("1\r\n> "));
+    ASSERT_TRUE(t.Waits({SYS_read, SYS_ppoll, SYS_pselect6}));
+    t.HoldOutput(true);
+    t.Type("=");
+    ASSERT_TRUE(t.Waits({SYS_write}));
+    t.Type(std::string(1, kCtrlC));
+    t.HoldOutput(false);
+    ASSERT_TRUE(t.WaitFor("> ")) << t.Shown();
+    t.Type("=6\r");
+    EXPECT_TRUE(t.WaitFor("=6\r\n6\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
 }
 
 // As with Esc and File in the window: after Ctrl+C a small script runs, and a script with a
