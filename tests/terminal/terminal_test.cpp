@@ -191,16 +191,20 @@ TEST_F(TerminalRunner, SaysHowToEndAndEndsOnCtrlD) {
 // Keys typed while a line runs wait for the next prompt: a Ctrl+D typed ahead ends the session
 // once the line is done (it is not lost to the terminal's line mode between two prompts).
 TEST_F(TerminalRunner, CtrlDTypedAheadEndsAfterTheRunningLine) {
+    // More output than the terminal can hold: the line cannot end while it is held back.
     std::string module = "=\"started\"\n";
-    for (int i = 0; i < 1000000; ++i) module += "y=1\n";
+    for (int i = 0; i < 8000; ++i) module += "=\"" + std::string(60, 'y') + "\"\n";
     Write("slow.osl", module + "=\"done\"\n");
     Terminal t(folder_);
     ASSERT_TRUE(t.WaitFor("> "));
     t.Type(":MODUL,\"slow\"\r");
     ASSERT_TRUE(t.WaitFor("started\r\n")) << t.Shown();
+    t.HoldOutput(true);
+    ASSERT_TRUE(t.Waits({SYS_write, SYS_writev}));
     t.Type(std::string(1, kCtrlD));
-    EXPECT_TRUE(t.WaitFor("done\r\n")) << t.Shown();
-    EXPECT_EQ(t.Status(), 0) << t.Shown();
+    t.HoldOutput(false);
+    EXPECT_TRUE(t.WaitFor("done\r\n")) << t.Shown().substr(0, 500);
+    EXPECT_EQ(t.Status(), 0) << t.Shown().substr(t.Shown().size() - 500);
 }
 
 // Lines are edited as in a shell and the lines typed before come back with Up, in this session
