@@ -16,20 +16,10 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Waiting.h"
 #include "text/CodePage.h"
 
 namespace testing_support {
-
-// Polls until `done` holds; false when it still does not after the limit.
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // The next line read from fd, waiting at most the limit for it; what was read past it stays in
 // buffer for the next call.

@@ -2,6 +2,7 @@
 # errors shown once, dialogs answered at the terminal.
 add_executable(orsel-terminal-tests ${CMAKE_CURRENT_LIST_DIR}/terminal_test.cpp)
 target_link_libraries(orsel-terminal-tests PRIVATE GTest::gtest_main util)
+target_include_directories(orsel-terminal-tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_compile_definitions(orsel-terminal-tests PRIVATE ORSEL_RUN="$<TARGET_FILE:orsel-run>")
 add_dependencies(orsel-terminal-tests orsel-run)
 gtest_discover_tests(orsel-terminal-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)

@@ -19,8 +19,9 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "Waiting.h"
 
 #ifndef ORSEL_RUN
 #define ORSEL_RUN "orsel-run"
@@ -106,7 +107,7 @@ public:
 
     // Returns once the runner is in one of these system calls (it waits there).
     bool Waits(std::initializer_list<long> calls) const {
-        return Eventually([&] {
+        return testing_support::WaitFor([&] {
             std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
             long number = -1;
             call >> number;
@@ -130,16 +131,6 @@ public:
     }
 
 private:
-    template <typename Condition>
-    static bool Eventually(Condition condition) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-
     // Reads what the terminal shows for up to `wait`; false when nothing came.
     bool Drain(std::chrono::milliseconds wait) {
         pollfd ready{master_, POLLIN, 0};
