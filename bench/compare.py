@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Times Orsel against Tcl, Lua 5.4 and bwBASIC on the same workloads and prints a Markdown
 report: medians of interleaved rounds, ratios Orsel / peer, and the performance goals as met or
 not met.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole-script benchmarks: each runs a small script through the same code path as the "File"
 // button and orsel-run.
 #include <benchmark/benchmark.h>

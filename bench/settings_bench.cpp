@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings store: one SAVEREG or GETREG a call, on a file that already holds a number of
 // settings, in a private configuration folder on the disk that holds /tmp.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the peers that bench/compare.py measures Orsel against (only those missing): Tcl,
 # Lua 5.4 and bwBASIC from Debian, and python3 to run the script. Not needed to build or test.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cost of printing into the window against the headless runner: the same printing script
 // runs through console::WindowSession (Qt's offscreen platform, the window shown) and through
 // orsel-run with its output going to /dev/null. The window should cost at most twice as much.

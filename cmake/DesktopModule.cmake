@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The desktop module, liborsel-desktop.so: every desktop backend (X11 through Xlib, XTEST and
 # libxdo; Wayland through libwayland-client, xkbcommon and, for KDE's layouts, D-Bus). The
 # programs load it with dlopen at the first ACTIVE or KEY, so none of them links these

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Build modes that keep the code honest: warnings as errors, the address and undefined-behaviour
 # sanitizers, and the libFuzzer target (fuzz/, clang only). Included before any target exists,
 # so that every target is built the same way.

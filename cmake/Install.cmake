@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installation: the programs, their manual pages and documentation, the desktop integration
 # (menu entries, icon, the text/x-orsel file type), shell completion and editor syntax files,
 # all under the GNU install folders; and the Debian package (cmake/Package.cmake).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The manual pages and the --help texts, both from docs/man/PROGRAM.1.md: pandoc turns each
 # page into roff (man/PROGRAM.1, and PROGRAM.1.gz to install) and, through cmake/help.lua,
 # into generated/console/HEADER, the help text that the program prints.

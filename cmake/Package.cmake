@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package: "cpack -G DEB" in the build folder makes orsel_VERSION_ARCH.deb from the
 # install rules. Its dependencies are computed by dpkg-shlibdeps from the installed programs.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Syntax highlighting for editors, made from the interpreter's own keyword tables: the
 # orsel-keywords tool (linked with the core) fills the templates in data/syntax/. The results
 # are laid out under share/ in the build folder as they are installed.

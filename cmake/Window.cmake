@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The window: its front end, dialogs, window and session (orsel_window) and the `orsel` program.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 

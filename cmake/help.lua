@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: Apache-2.0
 -- A pandoc filter that turns a program's manual page source (docs/man/*.1.md) into a C++
 -- header holding its --help text, so that the help and the manual page come from one text:
 --

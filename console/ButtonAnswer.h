@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Answers to a message box typed at the terminal or queued with --answer: a button of the box,
 // given by its number, by its English or Russian name, or by the first letter of either name
 // when no other button of the box shares it; case does not matter ("6", "yes", "Да", "n").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // orsel-run --check: reads script files, runs the checker over each and prints its warnings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The report of an error line on the terminal runner's standard error: where it arose, the line
 // as it was written, and for an error that names a position (the syntax error), the statement
 // as it was finally evaluated with a caret under that position. The position counts characters

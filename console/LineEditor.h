@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading lines from a terminal with editing and history (libedit): the cursor keys, Ctrl+A,
 // Ctrl+E, Ctrl+R and the rest of a shell's line editing, and the lines typed before, kept from
 // one session to the next in the history file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Form1, the interpreter's window: the input box and its buttons, the output box, the two
 // variable lists and the check box that chooses between them. It shows text and passes on
 // what the user asks for; WindowSession runs it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output box, Exits: the newest printed lines up to a limit, in a monospace face with both
 // scroll bars, read-only, selectable and copyable. It keeps plain lines and paints only those on
 // the screen, so that appending costs next to nothing however long the output grows (a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's Unicode texts and the interpreter's code page 1251.
 #pragma once
 

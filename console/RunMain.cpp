@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // orsel-run: the headless runner. Runs script files and typed lines through the same
 // interpreter as the window, printing what the window's output box would show.
 #include <unistd.h>

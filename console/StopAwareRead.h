@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the terminal so that a stop signal (Ctrl+C, SIGTERM, SIGHUP) is never missed: one that
 // came just before the read began ends it as surely as one that comes while it waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The front end of the headless runner: output to standard output in UTF-8, error reports to
 // standard error, dialogs answered from a queue, the terminal or their defaults, and Ctrl+C,
 // SIGTERM and SIGHUP as the stop request. Output that cannot be written stops the run too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Standard output of the terminal runner: buffered, written with write(2), and honest about
 // failure. A reader that quits early (`orsel-run x.osl | head -1`) and output that cannot be
 // written (a full disk) are told apart, so that the first can end the run quietly, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The terminal runner's parts around the interpreter: typed lines at a terminal, standard input
 // as a script file, and why a script file cannot be read.
 #pragma once

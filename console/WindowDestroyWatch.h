@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ends the window program when another X client destroys its window (XDestroyWindow): the
 // window is closed as by its close button, instead of the program running on with no window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message box and input box of the window. The message box follows the desktop style
 // codes scripts pass to MSG: style & 7 the buttons, style & 0x70 the icon, style & 0x300 the
 // default button, 4096 a box that stays on top of every window.

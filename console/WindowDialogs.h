@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message box and input box of the window, as modal Qt dialogs. Texts are code page 1251.
 #pragma once
 

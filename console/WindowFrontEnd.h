@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The front end of the window: printed lines go to the output box, message and input boxes are
 // Qt dialogs, and a running script keeps the window painted and can be stopped with Esc or by
 // closing the window.

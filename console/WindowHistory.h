@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lines typed into the input box, for walking back and forth with Up and Down.
 #pragma once
 

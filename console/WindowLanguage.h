@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Qt's own texts in the user's language: the buttons of the message and input boxes, the file
 // dialog, the output box's menu. Debian's qt6-translations-l10n ships them as qtbase_*.qm.
 #pragma once

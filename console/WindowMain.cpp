@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // orsel: the interpreter's window. "orsel FILE" opens the window and runs FILE as the "File"
 // button does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window and the interpreter behind it: typed lines, script files and the variable lists
 // go from Form1's events to the same runner as orsel-run.
 #pragma once

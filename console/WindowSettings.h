@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's own settings, from the [window] group of the interpreter's configuration file
 // (orsel.ini in $XDG_CONFIG_HOME/orsel, by default ~/.config/orsel):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: an input is a sequence of typed lines (one per "\n", decoded as orsel-run
 // decodes standard input), run through the same path as the window's ">>" button in a fresh
 // interpreter. After every line and at the end, the invariants that hold for any input are

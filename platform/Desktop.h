@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Window activation (ACTIVE) and keystrokes (KEY) behind one boundary, whatever the desktop.
 //
 // The backends (X11, the Wayland compositors) live in a shared module, liborsel-desktop.so,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The entry point of liborsel-desktop.so: picks the backend for this session.
 //
 //   ORSEL_DESKTOP=x11 or =wayland   that backend, whatever else is set

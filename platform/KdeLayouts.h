@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard layout KWin has active, read and switched over the session bus: KWin's
 // org.kde.keyboard service (/Layouts, org.kde.KeyboardLayouts). Key codes typed through fake
 // input mean whatever the active layout makes of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The locale's date and time. The formats are LC_TIME's D_FMT and T_FMT, read from a locale
 // object of their own (newlocale) so that the process-wide locale stays "C" for the number
 // conversions of the interpreter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The locale's date and time forms, shared by the clock (DATE, TIME) and the file dates of
 // FDATE. The forms come from LC_TIME as the environment names it (LC_ALL, LC_TIME, LANG),
 // without changing the program's own locale.

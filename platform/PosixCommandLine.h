@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line of SHELL split into a program and its arguments, the way desktop programs
 // take their command lines, so that scripts written for the desktop keep working:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data file of OPEN, APPEND and SAVE on a POSIX file descriptor. Reading goes through a
 // buffer of its own and takes CR LF, LF and a lone CR each as one line end; every line written
 // goes to the system at once, whole or not at all.

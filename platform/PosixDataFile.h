@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data file of the line-by-line file built-ins on Linux.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Directories, renaming, copying, deleting by pattern, attributes, dates and lengths on a
 // POSIX file system. The attribute bits of the language map to what such a system keeps:
 // read-only is the owner's write permission, hidden a leading dot of the name, directory the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole files, streams and the program's own folders.
 #include <fcntl.h>
 #include <sys/stat.h>

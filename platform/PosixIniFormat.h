@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The INI text of the configuration files, in the form that Qt's QSettings (IniFormat) reads
 // and writes. Earlier versions of the interpreter wrote these files through QSettings, so the
 // same text keeps their users' files working and lets such a version still read what this one

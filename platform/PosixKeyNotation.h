@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keystroke notation of KEY, turned into steps that the X11 keystroke library can send.
 //
 // Plain characters type themselves (any script, Cyrillic included). "+" holds Shift, "^" Ctrl

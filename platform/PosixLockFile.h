@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lock file that keeps two writers of a configuration file apart: "<file>.lock" beside it,
 // in the protocol of Qt's QLockFile, which earlier versions of the interpreter took through
 // QSettings. Both sides create the lock file with O_EXCL and hold flock(2) on it while they

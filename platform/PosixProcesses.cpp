@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Program start for SHELL: the command line is split into a program and its arguments (see
 // PosixCommandLine.h) and the program is started directly, without a shell and without
 // waiting, detached from the interpreter's session and standard streams. The window style codes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings store and the interpreter's own configuration: two INI files in the user's
 // configuration folder ($XDG_CONFIG_HOME/orsel, by default ~/.config/orsel).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration files on disk, which other processes (other scripts, the window, earlier
 // versions of the interpreter) read and write at the same time.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Linux system: POSIX files and directories, the C library's clock and locale, a per-user
 // settings file, desktop windows and keystrokes (Desktop.h).
 #pragma once

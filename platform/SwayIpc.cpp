@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sway's IPC (the i3 wire format): a message is "i3-ipc", the payload length and the message
 // type as 32-bit numbers in the machine's byte order, then the payload; replies look the same.
 // GET_TREE gives every window with its con id (counted up as windows appear, so the smallest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE by process id on sway, through sway's IPC socket: no Wayland protocol tells which
 // process a window belongs to, but sway's window tree does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the operating system provides the interpreter: files and data files, programs, windows
 // and keystrokes, the clock and settings. Every text that crosses it is code page 1251, as
 // inside the interpreter; an implementation converts to UTF-8 where it talks to the system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One client connection to the Wayland compositor named by WAYLAND_DISPLAY, with the globals it
 // offers.
 #pragma once

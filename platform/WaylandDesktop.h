@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Wayland backend: for each operation the protocol the compositor offers for it.
 //
 //   by title    zwlr_foreign_toplevel_manager_v1 (wlroots), org_kde_plasma_window_management (KWin)

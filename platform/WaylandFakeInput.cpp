@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // KEY on KDE Plasma through KWin's fake input: evdev key codes that KWin types through its own
 // keymap, with real presses of its modifier keys. The keymap comes from wl_keyboard.keymap;
 // a keysym on another of the user's layouts is typed after switching to that layout over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two ways to type on Wayland: the virtual keyboard of wlroots compositors, with a keymap
 // it makes for the keys it types, and KWin's fake input, which presses keys of KWin's own
 // keymap and so types only what the user's layouts hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keystrokes for the Wayland keyboards: the steps of the keystroke notation as keysyms with
 // the modifiers held for each, and the keymaps that a virtual keyboard generates for them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where a compositor's keymap holds each keysym: which key, on which of the user's layouts, with
 // which modifiers for its level. KWin types the key codes it gets through its own keymap, so
 // a character can be typed there only where a configured layout has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE on KDE Plasma through KWin's window list: every window with its title, process id
 // and states; set_state(active), confirmed by a state_changed event that holds active. KWin
 // offers the list only to programs a desktop file grants it (X-KDE-Wayland-Interfaces).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // KEY on wlroots compositors through a virtual keyboard. Each run of keystrokes gets a keymap
 // with one key per keysym it needs (letters with both cases on two levels), Cyrillic and every
 // other script included; runs that need more keys than a keymap holds get keymaps of their own.

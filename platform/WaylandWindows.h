@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Window activation on Wayland compositors. Each call opens a connection of its own, lists
 // the windows, asks for one to be activated, waits until the compositor reports it active and
 // disconnects: an idle process keeps no window list that the compositor would have to feed.

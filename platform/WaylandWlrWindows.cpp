@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE on wlroots compositors (sway and others) through the foreign-toplevel list: every
 // window with its title and states; `activate` on the seat, confirmed by a state event that
 // holds `activated`. At binding the list arrives newest window first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The X11 backend: windows through Xlib and the window manager's EWMH properties, keystrokes
 // through XTEST (libxdo for the keys of the keyboard map, spare key codes for the rest).
 #pragma once

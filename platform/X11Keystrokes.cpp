@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keystrokes (KEY) on X11. The keystroke notation is parsed first, so that a malformed text
 // sends nothing; the keys then go through XTEST to whichever window has the focus, as a
 // user's own typing does: many programs ignore keys sent to a named window.

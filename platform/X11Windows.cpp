@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Window activation (ACTIVE) on X11, and the X display the keystrokes share.
 //
 // The windows a user sees are the window manager's client list (_NET_CLIENT_LIST); without an

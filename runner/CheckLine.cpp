@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker's view of one line: cleaned as the line runner cleans it, every character
 // keeping its column in the line as written.
 #include <array>

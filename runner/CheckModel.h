@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the checker's parts share: a line as the runner sees it with the place of every
 // character in the line as written, the keywords, and where warnings go.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker's knowledge of the keywords: looked up in the built-in families' own tables and
 // in the control statements' table, never copied, plus what each built-in leaves in the place
 // of its group.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Statements as the checker reads them: groups innermost first, then the flat statement as a
 // built-in call (its arguments one by one) or as an expression.
 #include "runner/CheckStatement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker's reading of one statement: its groups innermost first, as statement evaluation
 // runs them, then the flat statement as a built-in call or an expression.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker's walk over a script: line kinds, the blocks a "." closes, labels and the jumps
 // to them. Statements are read by StatementChecker.
 #include "runner/Checker.h"

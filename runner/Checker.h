@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker: finds the language's traps in a script without running it (orsel-run --check).
 // It reads the lines as the line runner would clean them, keeps the place of every character
 // in the line as written, and reports what will not do what it seems to say, each warning

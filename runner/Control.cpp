@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Control lines: ":GO", ":MODUL", ":IF", ":ELSE", ":DO", ":DOUNTIL" and their Russian forms.
 // Blocks do not nest in the ordinary sense: each opens a record on the block stack and only
 // the innermost record decides whether statements run. Loops repeat by replay: the block end of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text of a statement as the group loop works on it: each pass finds the innermost group
 // and replaces every copy of it by the group's result. The group found and the replacement are
 // those of the plain rules (InnermostGroup, then text::ReplaceAllInPlace on the whole text),

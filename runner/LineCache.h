@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The facts of stored program lines (state/LineFacts.h): read once from a line's text, used by
 // every replay of it.
 #pragma once

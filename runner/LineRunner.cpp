@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RunLine: cleaning, the program buffer and replay, block ends, labels and statements.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line runner, the control statements and statement evaluation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a front end does with the interpreter: run a typed line, run a script file with the
 // final drain, and list the variables. The window and the headless runner share these.
 #pragma once

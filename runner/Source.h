@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading program text from files: decoding into code page 1251 and line ends.
 #pragma once
 

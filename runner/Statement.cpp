@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Statement evaluation: parenthesised groups innermost first, each a statement of its own
 // whose result takes the group's place (runner/GroupScan.h); then the flat statement, offered
 // first to the built-ins and then to the expression evaluator. Stored lines come with their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Fails when an #include runs upward between the layers of the tree (docs/hacking.md draws
 # them): console -> runner -> builtins -> values -> state, text and the platform interface.
 set -euo pipefail

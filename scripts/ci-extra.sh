@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The checks beyond the ordinary test run: the whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and the libFuzzer target run for a bounded time from
 # its seed corpus (build-fuzz/, clang). Both build with warnings as errors. A sanitizer report,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Sets everything up, builds, and runs Orsel: the window on a desktop, the terminal runner
 # (typed lines from the keyboard) where there is no display. Arguments are passed on.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build and the tests need (only those missing), then
 # configures and builds into build/. Safe to run again.
 set -euo pipefail

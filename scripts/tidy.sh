@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs clang-tidy with the repository's .clang-tidy over every source file of the project
 # (window, tests, benchmarks and the fuzz target included) and prints each finding once, then
 # a count per check. Exit status 1 when there are findings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a front end provides the interpreter: output, error reports, stop requests and the two
 // dialogs. The window and the terminal runner each implement these five operations and are
 // handed the system they run on (platform/System.h). Every text is code page 1251.

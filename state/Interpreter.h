@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interpreter state: one record that every procedure of the interpreter works on. The
 // field names are the language's own names for its registers and tables. A front end owns one
 // Interpreter and hands it itself and the system it runs on.

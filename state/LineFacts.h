@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a stored program line is, read from its text once, when it is stored: a replay runs the
 // line by these facts instead of reading its text again. They are facts of the text alone
 // (nothing here depends on variables or blocks), and a stored line never changes, so they stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A value's number, remembered beside its text so that a value used as a number again is not
 // read from its text again. It holds a copy of the text it belongs to and answers only while
 // the value's text is still that one, so writers of a value never have to forget it.

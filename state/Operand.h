@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operand and operator tables of the expression evaluator, kept in the interpreter record.
 #pragma once
 

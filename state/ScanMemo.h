@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What scanning an expression text did, kept so that the same text need not be scanned again.
 // The scanner's course depends on the characters alone; what depends on the variables (which
 // rows exist, what they hold) is read again on every replay. Only scans made of the plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The variable table: rows of name, type code and value in creation order, row 0 unused, and
 // an index from name to row so that lookups stay flat as the table grows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names for the cases of parameterised tests, so that ctest and gtest list them readably
 // ("Valid/KeyNotation.TurnsIntoActions/5_c") instead of as bytes of the case object.
 #pragma once

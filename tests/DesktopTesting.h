@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the desktop tests (X11, sway, KWin) share: waiting for a condition, the key presses a
 // recorder window reports, sending keys through the interpreter, and the combinations every
 // desktop hands to a window alike.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Tests of the window (tests/window/): Qt Test programs, one under the offscreen platform and
 # one on a real X server (Xvfb) that leaves a screenshot in screenshots/window.png.
 if(TARGET orsel_window)

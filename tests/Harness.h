@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fresh interpreter on the test double for every case, fed with lines written in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The test double: the real Linux system with the random draw under the test's control, and a
 // front end that captures output, records errors and answers dialogs from queues.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Waiting in a test for something another process does: the condition is asked again until it
 // holds or the limit has passed.
 #pragma once

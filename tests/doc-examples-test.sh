@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs every example of a documentation page. Each ```osl block is a script: its "! expect:"
 # lines are compared with what orsel-run prints, and an "! args:" line gives its options (as in
 # tests/scripts). A block whose label (the last line before it) does not begin with "Wrong"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Hostile input, one row each: device files, FIFOs, 1 MB lines, deeply nested groups, long
 # names, NUL bytes and a full disk. Every row runs a script through orsel-run; the hostile step
 # gives its error line (or the failure result the language defines for it), nothing waits or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Ctrl+C (SIGINT), SIGTERM and SIGHUP each stop a script that never ends: orsel-run says the
 # run was stopped, exits with 128 + the signal, has written every line printed before it
 # (standard output is block-buffered into a file here), and the data file the script was

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # CR LF, LF and a lone CR are each one line end: the same script written with CR-only,
 # CR CR LF and mixed line ends prints what its LF form prints, run as a file, as a module and
 # from standard input, and READ takes the lines of a data file written the same way.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs one script test in a fresh temporary directory. Inside the script (UTF-8):
 #   ! expect: TEXT         the next expected line of standard output ("! expect:" alone: empty)
 #   ! stderr: TEXT         the next expected line of standard error

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # scripts/run.sh as a newcomer meets it: the first build shows its progress (the build takes
 # minutes), a later start is quiet, and the run's own output stays on standard output. The
 # build is played by a stand-in setup.sh, so the test takes no minutes itself.

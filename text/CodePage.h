@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interpreter's character set: every text is a std::string of single bytes in the
 // Cyrillic code page 1251, one byte a character, codes 0 to 255. Conversion to and from
 // UTF-8 happens only at the edges (window, terminal, command line, file names).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Apostrophe-quoted special characters: protected before a line is stored or run, turned back
 // into plain characters just before a text is shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text primitives all parsing rests on. Positions are 1-based; comparisons exact.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // orsel-keywords: fills the editors' syntax templates (data/syntax/*.in) with the keywords of
 // the interpreter's own tables, so that highlighting knows exactly the keywords that run.
 //

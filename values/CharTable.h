@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each character of the code page is to the expression scanner: its class, and for an
 // operator its code and priority. One row per character code, read by the scanner's dispatch
 // and by the operator table alike.

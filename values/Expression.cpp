@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The expression scanner: one pass over the characters, a switch on the character class and
 // the scanner state, collecting operands and prioritised operators.
 #include "values/Expression.h"

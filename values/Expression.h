@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The expression evaluator. An expression is one word: operands (number and string literals,
 // variables) and infix operators with priorities, an optional assignment target, list
 // assignments, fills and wildcards, apostrophe forms and trailing updates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // List assignment ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the apostrophe forms
 // ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
 // scan and writes the variable table directly.

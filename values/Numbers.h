@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Number conversions between value texts and doubles. "." is always the decimal point.
 #pragma once
 

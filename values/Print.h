@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lines the interpreter prints: rendered for the front end, and error lines reported with the
 // place they arose.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reduction: operators applied highest priority first, left to right within a priority,
 // each choosing its text or number form by the typing rule; then the result is shaped to its
 // type and assigned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The order in which the reduction applies operators 1..count: the highest priority first,
 // left to right within one priority. Each result takes its left operand's slot, and the right
 // operand's slot leaves the chain. Internal to values/.

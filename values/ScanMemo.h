@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scan memo (state/ScanMemo.h) as the evaluator uses it: finding a text's recorded scan,
 // deciding whether to record one, keeping it, and replaying it. Internal to values/.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The state of one expression evaluation, shared by the scanner, the list and apostrophe forms
 // and the reduction. Internal to values/.
 #pragma once

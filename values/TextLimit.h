@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text limit (state::kTextLimit) as the evaluator and the runner keep it: a text that would
 // grow beyond it is not built, and the first refusal of a run prints an error line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Type codes as the evaluator uses them: inferring a value's code and reshaping a value to one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Variable lookup by name, with the two rewritten name forms: "[]" is "[0]", and "[a..b]"
 // stands for every name from a to b.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # 200,000 calls of a built-in inside an expression.
 set n 0
 set i 0

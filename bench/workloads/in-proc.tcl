@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs a workload script as the body of a procedure, where Tcl keeps variables in local slots:
 # tclsh in-proc.tcl WORKLOAD.tcl
 set f [open [lindex $argv 0]]

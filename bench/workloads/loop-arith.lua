@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: Apache-2.0
 -- The sum of the first 1,000,000 numbers, counted up one by one.
 local s = 0
 local i = 0

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The sum of the first 1,000,000 numbers, counted up one by one.
 set s 0
 set i 0

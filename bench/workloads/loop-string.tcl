@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # A text grown by 100,000 one-character appends (a new value each time, as s=s+"x").
 set s x
 set i 0

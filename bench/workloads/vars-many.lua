@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: Apache-2.0
 -- 30,000 array elements written, then read back and summed.
 local a = {}
 local i = 0

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # 30,000 array elements written, then read back and summed.
 set i 0
 while {$i < 30000} {

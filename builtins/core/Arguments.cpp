@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "builtins/core/Arguments.h"
 
 #include "text/Literals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The argument readers every built-in uses. Arguments are read from S one after another with
 // ScanPos as the cursor; each is evaluated on its own as an expression.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The current date and time: the short date and the long time of the user's locale, as
 // quoted texts. Nothing after the keyword's comma is read.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data file built-ins: one file open at a time, read or written line by line, and
 // whole-file reads and writes. Files are taken byte for byte: the bytes are the interpreter's
 // own code page 1251 characters, so what is written reads back character for character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialog and process built-ins: message and input boxes, program start, window
 // activation and keystrokes.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in dispatcher. A built-in statement is a keyword, a comma and arguments separated
 // by commas ("MSG,"Hello","Title",64"); the keyword is upper-cased and looked up among the 65
 // built-ins of every family, each with an English and a Russian keyword.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File-system built-ins: directories, renaming, copying, deleting, attributes, dates
 // and lengths, each a thin layer over the platform. Every one reads its first argument, a path
 // or pattern, as text; a failure of the platform ends it with its preset result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Random numbers, rounding to a step and absolute values.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Selection and exit built-ins. IF, CASE and SWITCH choose a value (they are expressions, not
 // the ":IF" control line); EXIT stops a replay; END closes every block and ends the program.
 #include <array>

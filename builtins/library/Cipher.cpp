@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyed text cipher. Each text character is shifted by an amount that depends on the key
 // character it is paired with and on that character's position in the key; the key is used
 // from its start again for as long as the text lasts. CRIPT enciphers its argument, UNCRIPT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shift of the keyed text cipher, shared by CRIPT (which subtracts it from a text code)
 // and UNCRIPT (which adds it back).
 //

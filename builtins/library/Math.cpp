@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mathematical built-ins: one argument, a function of it in double precision, the result
 // as number text. A value outside the function's domain (and an EXP too large for a double)
 // gives "0".

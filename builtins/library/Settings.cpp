@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Persistent settings addressed by application, section and key. The built-ins pass their
 // texts to the platform's per-user store unchanged and report the outcome; a failing store
 // ends the built-in with its preset result.

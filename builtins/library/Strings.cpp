@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The string built-ins: searching, case mapping, repetition, length, excerpts, trimming,
 // character codes, delimited extraction, replacement and the program's own folder.
 //

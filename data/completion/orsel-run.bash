@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # bash completion for orsel-run and orsel: their options and *.osl files. The options are read
 # from the program's own --help, so that they never drift from what the program takes.
 

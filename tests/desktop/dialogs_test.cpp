@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message box and the input box as Qt dialogs, under the offscreen platform. The test
 // answers each dialog itself: a timer waits for the modal dialog, looks at it and clicks a
 // button or types an answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window that records the keys it receives, for the window and keystroke tests.
 //
 //   orsel-key-recorder TITLE [FILE]

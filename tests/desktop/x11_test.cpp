@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE, KEY and SHELL on a private X server: Xvfb with the openbox window manager, both
 // started here, and windows of orsel-key-recorder that report the keys they receive.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package as a user meets it: made with cpack from this build, unpacked with dpkg -x,
 # and each installed piece checked from there (check-installed.sh). Label "package".
 # The checks expect the whole package, window included.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Makes the Debian package from an already built build folder and unpacks it the way dpkg
 # would install it:  build-package.sh BUILD_DIR OUT_DIR
 # leaves OUT_DIR/orsel_VERSION_ARCH.deb and OUT_DIR/root/usr/... (dpkg -x).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks one aspect of the unpacked Debian package:  check-installed.sh CHECK OUT_DIR
 # (OUT_DIR as build-package.sh left it). Every program runs from OUT_DIR/root, with its own
 # scratch folders for configuration and desktop data.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Highlights a script with the installed KSyntaxHighlighting definition and checks the format
 of the characters named in an expectations file (see highlight-expect.txt).
 

@@ -1,3 +1,4 @@
+" SPDX-License-Identifier: Apache-2.0
 " Opens a script with the installed Vim files and checks the syntax group of the characters
 " named in the expectations file (see highlight-expect.txt); writes what it found to $OUT.
 "   vim -u NONE -i NONE -N -es -S vim-spans.vim   with VIMFILES, SCRIPT, EXPECT, ENCODING, OUT

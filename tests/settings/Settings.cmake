@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The settings store: files written by the version that used QSettings (the unit tests compare
 # against them), and process-level tests of writers killed mid-write and of a full disk.
 target_compile_definitions(orsel-unit-tests PRIVATE

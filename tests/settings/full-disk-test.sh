@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Settings on a full disk (a small tmpfs, filled up): SAVEREG and DELREG fail with 0, GETREG
 # still gives the stored value, and once there is room again the value that failed does not
 # turn up with the next write. Needs the right to mount (root); skipped otherwise.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A writer killed with SIGKILL at random moments never leaves a broken settings file: after
 # each kill the file parses line by line, the settings written before the runs are all there
 # unchanged, and the two settings the script writes in turn (a, then b, the same number) hold

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # This version and the one before it (QSettings, emulated by old-version-writer) write the
 # same settings file at the same time, each its own keys: none of the writes gets lost, so the
 # two keep to one lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes settings the way versions before this store did: a QSettings on settings.ini for
 // each write, synced at once (QLockFile for the lock, QSaveFile for the new file).
 //   old-version-writer FILE PREFIX COUNT   stores app/sec/PREFIX<i> = <i> for i < COUNT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # orsel-run on a pseudo-terminal (tests/terminal/): line editing, history, Ctrl+C and Ctrl+D,
 # errors shown once, dialogs answered at the terminal.
 add_executable(orsel-terminal-tests ${CMAKE_CURRENT_LIST_DIR}/terminal_test.cpp)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # orsel-run and its standard streams, as shells and pipelines use it: output that cannot be
 # written, a reader that quits early, standard input as a script, a folder given as a script,
 # and programs started by SHELL, which must not hold the runner's pipe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // orsel-run at a terminal, as a user meets it: the runner runs on a pseudo-terminal, the test
 // types into it (Ctrl+C and Ctrl+D are the terminal's own characters) and reads what the
 // terminal shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fresh temporary directory as the current directory for the length of one test, with
 // helpers to lay out files and look at them afterwards. Also pins the clock's locale to C so
 // that date and time texts are predictable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checker (runner/Checker.h): every check has a script that shows its trap and scripts that
 // do not; the checker's view of a line is the one the line runner stores.
 #include "runner/Checker.h"

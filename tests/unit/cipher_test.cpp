@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyed text cipher: the code range of every shift, and CRIPT / UNCRIPT end to end.
 #include <gtest/gtest.h>
 #include <stdlib.h>

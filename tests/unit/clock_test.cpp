@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DATE and TIME, and the locale forms behind them and behind FDATE.
 #include <gtest/gtest.h>
 #include <locale.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text that the built-ins read from outside (a data file line, a whole file, a deciphered file,
 // a setting, a folder listing, the program's folder) is data: hostile texts full of groups,
 // quotes, commas, braces, "=" and "$" run nothing, print and compare as they are, are written

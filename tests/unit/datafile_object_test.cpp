@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data-file built-ins against a data file that the system hands out: the core reads and
 // writes only through the object, so an in-memory file stands in for a real one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data file built-ins and the whole-file reads and writes, each case in a fresh directory.
 #include <gtest/gtest.h>
 

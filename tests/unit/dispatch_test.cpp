@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in dispatcher and the argument convention.
 #include "builtins/core/Dispatch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The expression evaluator: scanning, priorities, the typing rule, operator forms, errors,
 // list assignment, apostrophe forms and trailing updates.
 #include "values/Expression.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file-system built-ins on the real file system, each case in a fresh directory.
 #include <gtest/gtest.h>
 #include <utime.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A full disk, for real: a 64 KiB tmpfs mounted for each case (which needs root; without it
 // the cases are skipped). A WRITE that does not fit leaves no fragment, and the next one that
 // fits is a whole line; a NAME or COPY that does not fit leaves no partial destination, and an

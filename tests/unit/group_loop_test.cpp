@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The group loop against the rules it keeps: every pass takes the group the language's scan of
 // the whole text settles on (text::ScanToken narrowing on copies) and replaces every copy of it
 // (text::ReplaceAllInPlace). The loop itself scans on from the last group; these tests run it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers are read and written the same under a comma-decimal process locale (the window sets
 // the process locale from the environment, and Russian desktops use a decimal comma).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mathematical built-ins: fifteen significant digits, and "0" outside each domain.
 #include <gtest/gtest.h>
 

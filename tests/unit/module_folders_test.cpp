@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // MODUL finds modules in the shared module folders of the XDG data directories when neither
 // the program's folder, the script's folder nor the current directory holds them.
 #include <gtest/gtest.h>

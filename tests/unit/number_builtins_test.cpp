@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RND, ROUND and ABS. RND is tested through its bounds by forcing the platform's draws.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Number conversions, type codes and reshaping.
 #include "values/Numbers.h"
 

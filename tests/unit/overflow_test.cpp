@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Results beyond the range of numbers: every path that computes a number reports
 // "! Переполнение!" (or fails, for a built-in) and leaves its target as it was, instead of
 // writing the "0" that an infinite number would turn into.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Linux data file and whole-file reads on real files: line ends, lines beyond the text
 // limit, and files that are no regular files (devices, FIFOs), which must fail at once.
 #include <gtest/gtest.h>

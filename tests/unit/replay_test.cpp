@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A stored line evaluated again from what its first scan recorded gives what a fresh scan
 // gives: the same printed lines and the same variables. The same lines run as a loop, where
 // every pass after the first replays them, and written out pass by pass, where every line is

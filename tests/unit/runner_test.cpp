@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line runner, the block stack, replay, labels and the control statements, seen through
 // the interpreter record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings store: the built-ins' argument rules, exact names and values in the INI file,
 // file permissions, settings that outlive the process that wrote them, files written by earlier
 // versions (through QSettings) and by hand, lock files left behind, failed writes.

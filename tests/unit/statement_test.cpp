@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Statement evaluation: groups, printing and the termination of the group loop.
 #include <gtest/gtest.h>
 

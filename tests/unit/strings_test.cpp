@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The string built-ins, typed as lines and compared with what they print.
 #include <gtest/gtest.h>
 

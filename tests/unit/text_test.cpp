@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text primitives, literal protection and the code page.
 #include <gtest/gtest.h>
 

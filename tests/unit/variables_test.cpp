@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The variable table: lookup, ranges and its limits.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Headless compositors for the desktop tests, started and stopped by the tests themselves:
 // sway (as the nobody user, which it needs) and KWin (a copy of the binary without the file
 // capability it is installed with), each in a fresh folder of its own with a private socket,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parts of the desktop backends that need no desktop, against xkbcommon itself: the
 // keystrokes of the notation, the keymaps the virtual keyboard makes, where a user's layouts
 // hold a keysym for KWin's fake input; and the notices of a desktop that can serve nothing.

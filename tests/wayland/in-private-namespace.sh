@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a test program in a private mount and network namespace with a /tmp of its own, so that
 # an X server it starts (sway's XWayland takes the first free display from :0) meets no other
 # test's, and tells it so in ORSEL_PRIVATE_NAMESPACE. Where no namespace can be had, runs it as

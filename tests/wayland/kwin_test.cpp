@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE and KEY on headless KWin (KDE Plasma), started here with the layouts us and ru,
 // against Qt windows that report the keys they receive. KWin offers its window list and fake
 // input only to programs a desktop file grants them: this test program has one, orsel-run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Qt window that records the keys it receives, for the keystroke tests on Wayland and
 // XWayland (the platform plugin decides which: QT_QPA_PLATFORM=wayland or xcb).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ACTIVE and KEY on headless sway (wlroots), started here, against Qt windows that report the
 // keys they receive: native Wayland ones, and X11 ones on sway's XWayland when the test runs
 // in a private mount and network namespace (in-private-namespace.sh), where XWayland's display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Orsel window as a user runs it, for the tests that type into it through the compositor:
 // writes "ready PID" once it is shown, then every line the output box (Exits) shows, as it
 // appears, to standard output.

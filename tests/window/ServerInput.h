@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Input made on the X server, as the mouse and the keyboard make it: the events reach the
 // window through the window system, like a user's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drives the window as a user would: finds Form1's controls by their names, types into Inter,
 // clicks, and reads what the window shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Destroys the windows of a process as another X client would: waits (up to 10 s) until the
 // process shows a window (one with _NET_WM_PID = PID that is viewable), then XDestroyWindow on
 // every such window. Exit status 0 once it destroyed one.

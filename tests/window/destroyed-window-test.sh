@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Run on an X server (with-x-server.sh): the window program ends, as when its window is closed,
 # once another X client destroys its window with XDestroyWindow; idle, and while a script that
 # never ends is running (which is stopped first).

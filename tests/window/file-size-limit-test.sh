@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The window past a file size limit (ulimit -f): a WRITE that would pass it gives 0 and the
 # window goes on running, instead of ending at SIGXFSZ.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window under a comma-decimal locale (run with LC_ALL=ru_RU.UTF-8): the application sets
 // the process locale from the environment, and numbers must be read and written as everywhere
 // else.

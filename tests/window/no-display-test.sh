@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Without a display, orsel says so in one line, names the terminal runner and exits 1 (not
 # Qt's abort): with no display set at all, and with a display that cannot be reached.
 set -u

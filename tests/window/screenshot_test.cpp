@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window on a real X server: it opens in the middle of the screen, runs a typed line and a
 // small script, and leaves a picture of itself (with the window manager's frame) in
 // screenshots/window.png of the build directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window on a real X server with a window manager, driven through the server as a user
 // drives it: clicks and keys arrive as X events.
 #include <QDir>

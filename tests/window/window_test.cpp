@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window under the offscreen platform: the controls and their layout, typed lines, the
 // buttons, the variable lists, the history, script files, and stopping a run.
 #include <QClipboard>

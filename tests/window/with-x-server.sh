@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a command on a private X server (Xvfb on a free display) with a window manager, so that
 # windows get their frames and titles as on a desktop.
 set -euo pipefail
