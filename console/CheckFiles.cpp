@@ -8,7 +8,7 @@
 #include <iterator>
 #include <optional>
 
-#include "runner/Checker.h"
+#include "check/Checker.h"
 #include "text/CodePage.h"
 
 namespace console {
@@ -37,7 +37,7 @@ int CheckFiles(const std::vector<std::string>& files, runner::SourceEncoding enc
         }
         const std::vector<std::string> lines =
             runner::SplitLines(runner::DecodeSource(encoding, *bytes));
-        for (const runner::CheckWarning& w : runner::CheckScript(lines)) {
+        for (const check::CheckWarning& w : check::CheckScript(lines)) {
             out << name << ':' << w.Line << ':' << w.Column
                 << ": warning: " << text::Cp1251ToUtf8(w.Message) << '\n';
             status = std::max(status, kCheckWarnings);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Fails when an #include runs upward between the layers of the tree (docs/hacking.md draws
-# them): console -> runner -> builtins -> values -> state, text and the platform interface.
+# them): console -> check -> runner -> builtins -> values -> state, text and the platform
+# interface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,8 @@ declare -A allowed=(
   [builtins]="values state text platform/System.h"
   [runner]="builtins values state text platform/System.h"
   [platform]="text"
-  [console]="runner builtins values state text platform"
+  [check]="runner builtins values state text"
+  [console]="check runner builtins values state text platform"
 )
 
 status=0

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The checker (runner/Checker.h): every check has a script that shows its trap and scripts that
 // do not; the checker's view of a line is the one the line runner stores.
-#include "runner/Checker.h"
+#include "check/Checker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,20 @@
 
 #include "Harness.h"
 #include "builtins/core/Dispatch.h"
-#include "runner/CheckModel.h"
+#include "check/CheckModel.h"
 #include "text/CodePage.h"
 
 namespace {
 
 using Script = std::vector<std::string>;  // UTF-8 lines
 
-std::vector<runner::CheckWarning> Check(const Script& utf8) {
+std::vector<check::CheckWarning> Check(const Script& utf8) {
     Script lines;
     for (const auto& l : utf8) lines.push_back(text::Utf8ToCp1251(l));
-    return runner::CheckScript(lines);
+    return check::CheckScript(lines);
 }
 
-std::string Describe(const std::vector<runner::CheckWarning>& warnings) {
+std::string Describe(const std::vector<check::CheckWarning>& warnings) {
     std::string s;
     for (const auto& w : warnings)
         s += std::to_string(w.Line) + ":" + std::to_string(w.Column) + ": " +
@@ -295,15 +295,15 @@ TEST(Checker, SeesEachLineAsTheRunnerStoresIt) {
         testing_support::Orsel o;
         o.Type({utf8});
         ASSERT_EQ(o.in.LineCount, 1) << utf8;
-        std::vector<runner::CheckWarning> unused;
-        runner::check::Report report(unused, 1);
-        const auto clean = runner::check::Clean(text::Utf8ToCp1251(utf8), report);
-        EXPECT_EQ(runner::check::StoredForm(clean.glyphs), o.in.ProgramLines[0]) << utf8;
+        std::vector<check::CheckWarning> unused;
+        check::Report report(unused, 1);
+        const auto clean = check::Clean(text::Utf8ToCp1251(utf8), report);
+        EXPECT_EQ(check::StoredForm(clean.glyphs), o.in.ProgramLines[0]) << utf8;
     }
 }
 
 TEST(Checker, ResultTableNamesOnlyBuiltins) {
-    for (std::string_view english : runner::check::KeywordBook::RuleKeywords()) {
+    for (std::string_view english : check::KeywordBook::RuleKeywords()) {
         bool found = false;
         for (builtins::Family family : builtins::Families())
             for (const auto& b : family()) found = found || b.English == english;
@@ -312,7 +312,7 @@ TEST(Checker, ResultTableNamesOnlyBuiltins) {
 }
 
 TEST(Checker, EditDistanceCountsASwapAsOneEdit) {
-    using runner::check::EditDistance;
+    using check::EditDistance;
     EXPECT_EQ(EditDistance("MSG", "MGS"), 1);
     EXPECT_EQ(EditDistance("UCASE", "UPCASE"), 1);
     EXPECT_EQ(EditDistance("DO", "DOUNTIL"), 5);

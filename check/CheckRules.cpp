@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "runner/CheckModel.h"
+#include "check/CheckModel.h"
 
-namespace runner::check {
+namespace check {
 namespace {
 
 // Built-ins whose result is not a number, by their English keyword. The rest give number
@@ -75,7 +75,7 @@ KeywordBook::KeywordBook() {
             builtinWords_.push_back(b.Russian);
         }
     }
-    for (const ControlKeyword& c : ControlKeywords()) {
+    for (const runner::ControlKeyword& c : runner::ControlKeywords()) {
         controlWords_.push_back(c.English);
         controlWords_.push_back(c.Russian);
     }
@@ -87,8 +87,8 @@ const builtins::Builtin* KeywordBook::FindBuiltin(std::string_view upper) const 
     return nullptr;
 }
 
-const ControlKeyword* KeywordBook::FindControl(std::string_view upper) const {
-    for (const ControlKeyword& c : ControlKeywords())
+const runner::ControlKeyword* KeywordBook::FindControl(std::string_view upper) const {
+    for (const runner::ControlKeyword& c : runner::ControlKeywords())
         if (c.English == upper || c.Russian == upper) return &c;
     return nullptr;
 }
@@ -113,4 +113,4 @@ std::vector<std::string_view> KeywordBook::RuleKeywords() {
     return words;
 }
 
-}  // namespace runner::check
+}  // namespace check

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/CheckModel.h"
+#include "check/CheckModel.h"
 
-namespace runner::check {
+namespace check {
 
 class StatementChecker {
 public:
@@ -47,4 +47,4 @@ bool IsWordLike(const Glyphs& word);
 
 std::string Upper(const Glyphs& glyphs);
 
-}  // namespace runner::check
+}  // namespace check

@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
-#include "runner/CheckModel.h"
+#include "check/CheckModel.h"
 #include "text/CodePage.h"
 
-namespace runner::check {
+namespace check {
 namespace {
 
 bool Plain(const Glyph& g, char c) {
@@ -175,4 +175,4 @@ CheckedLine Clean(std::string_view line, Report& report) {
     return out;
 }
 
-}  // namespace runner::check
+}  // namespace check

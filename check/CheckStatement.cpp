@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // Statements as the checker reads them: groups innermost first, then the flat statement as a
 // built-in call (its arguments one by one) or as an expression.
-#include "runner/CheckStatement.h"
+#include "check/CheckStatement.h"
 
 #include "text/CodePage.h"
 
-namespace runner::check {
+namespace check {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -268,7 +268,7 @@ void StatementChecker::BuiltinCall(const builtins::Builtin& builtin, const Glyph
 }
 
 void StatementChecker::Entries(const std::vector<Glyphs>& entries, bool& textResult) {
-    const ControlKeyword* fallback = book_.FindControl("ELSE");
+    const runner::ControlKeyword* fallback = book_.FindControl("ELSE");
     for (const Glyphs& entry : entries) {
         std::size_t colon = kNone;
         for (std::size_t i = 0; i < entry.size() && colon == kNone; ++i)
@@ -351,4 +351,4 @@ void StatementChecker::GroupsIn(const Glyphs& text) {
     }
 }
 
-}  // namespace runner::check
+}  // namespace check

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "builtins/core/Dispatch.h"
-#include "runner/Checker.h"
+#include "check/Checker.h"
 #include "runner/Runner.h"
 
-namespace runner::check {
+namespace check {
 
 // One character of a cleaned line.
 struct Glyph {
@@ -68,7 +68,7 @@ public:
     KeywordBook();
     // By the upper-cased word; nullptr when it is none.
     const builtins::Builtin* FindBuiltin(std::string_view upper) const;
-    const ControlKeyword* FindControl(std::string_view upper) const;
+    const runner::ControlKeyword* FindControl(std::string_view upper) const;
     // The keyword nearest to the upper-cased word when it is close enough to be a misspelling
     // (one edit for short words, two for longer ones); empty when none is.
     std::string_view NearestBuiltin(std::string_view upper) const;
@@ -103,4 +103,4 @@ Glyphs Trimmed(const Glyphs& glyphs);
 
 bool IsQuote(const Glyph& g);
 
-}  // namespace runner::check
+}  // namespace check

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace check {
 
 struct CheckWarning {
     int Line = 0;         // 1-based
@@ -21,4 +21,4 @@ struct CheckWarning {
 // Warnings come in line and column order.
 std::vector<CheckWarning> CheckScript(std::span<const std::string> lines);
 
-}  // namespace runner
+}  // namespace check

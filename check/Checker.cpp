@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // The checker's walk over a script: line kinds, the blocks a "." closes, labels and the jumps
 // to them. Statements are read by StatementChecker.
-#include "runner/Checker.h"
+#include "check/Checker.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "runner/CheckStatement.h"
+#include "check/CheckStatement.h"
 
-namespace runner {
+namespace check {
 namespace {
-
-using namespace check;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -222,7 +220,7 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
     while (comma < g.size() && !(g[comma].ch == ',' && g[comma].group < 0)) ++comma;
     const Glyphs keyword(g.begin() + static_cast<long>(start),
                          g.begin() + static_cast<long>(comma));
-    const ControlKeyword* control = book_.FindControl(Upper(keyword));
+    const runner::ControlKeyword* control = book_.FindControl(Upper(keyword));
     if (!control) {
         ControlKeywordTrouble(g, keyword, report);
         return;
@@ -392,4 +390,4 @@ std::vector<CheckWarning> CheckScript(std::span<const std::string> lines) {
     return warnings;
 }
 
-}  // namespace runner
+}  // namespace check
