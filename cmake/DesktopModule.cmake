@@ -20,16 +20,16 @@ get_filename_component(ORSEL_DESKTOP_MODULE_OUTPUT
 
 # The backends as a static library of position-independent code, so that tests can link the
 # parts that need no desktop.
-file(GLOB ORSEL_DESKTOP_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/X11*.cpp ${CMAKE_SOURCE_DIR}/platform/Wayland*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/Sway*.cpp ${CMAKE_SOURCE_DIR}/platform/Kde*.cpp)
+# One folder per backend under platform/desktop/; the module's entry point is the file at its
+# top.
+file(GLOB ORSEL_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/desktop/*/*.cpp)
 add_library(orsel_desktop_parts STATIC ${ORSEL_DESKTOP_SOURCES} ${ORSEL_PROTOCOL_SOURCES})
 set_target_properties(orsel_desktop_parts PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(orsel_desktop_parts PUBLIC ${CMAKE_SOURCE_DIR} ${ORSEL_PROTOCOL_DIR}
                            PRIVATE ${XDO_INCLUDE_DIR})
 target_link_libraries(orsel_desktop_parts PUBLIC ${XDO_LIBRARY} PkgConfig::ORSEL_DESKTOP_LIBS)
 
-add_library(orsel-desktop MODULE ${CMAKE_SOURCE_DIR}/platform/DesktopModule.cpp)
+add_library(orsel-desktop MODULE ${CMAKE_SOURCE_DIR}/platform/desktop/DesktopModule.cpp)
 target_link_libraries(orsel-desktop PRIVATE orsel_desktop_parts)
 set_target_properties(orsel-desktop PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${ORSEL_DESKTOP_MODULE_OUTPUT}

@@ -16,7 +16,7 @@
 #include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
 #include "console/TerminalSession.h"
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"

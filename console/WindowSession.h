@@ -8,7 +8,7 @@
 
 #include "console/MainWindow.h"
 #include "console/WindowFrontEnd.h"
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 #include "runner/Session.h"
 #include "state/Interpreter.h"
 

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 
 namespace console {
 

@@ -22,7 +22,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
 #include "state/FrontEnd.h"

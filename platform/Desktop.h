@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PosixKeyNotation.h"
+#include "platform/KeyNotation.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // inside the interpreter; an implementation converts to UTF-8 where it talks to the system.
 // Paths may use "\" as well as "/": implementations take "\" as "/".
 //
-// PosixSystem (platform/PosixSystem.h) implements it for Linux. What the front end provides
+// PosixSystem (platform/posix/PosixSystem.h) implements it for Linux. What the front end provides
 // (output, dialogs, stop requests) is the other interface, state/FrontEnd.h.
 #pragma once
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Fails when an #include runs upward between the layers of the tree (docs/hacking.md draws
 # them): console -> check -> runner -> builtins -> values -> state, text and the platform
-# interface.
+# interface; inside platform/, the system and the desktop module apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,5 +36,27 @@ for layer in "${!allowed[@]}"; do
     fi
   done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' "$layer" || true)
 done
+# Inside platform/: the interfaces at its top include no room; the system (posix/) and the
+# desktop module (desktop/) are built into different binaries and never include each other.
+declare -A room_allowed=(
+  [platform]="platform/System.h platform/Desktop.h platform/KeyNotation.h"
+  [platform/posix]="platform/posix"
+  [platform/desktop]="platform/desktop"
+)
+while IFS=: read -r file line include; do
+  target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$include")
+  case "$target" in platform/*) ;; *) continue ;; esac
+  room=$(dirname "$file")
+  case "$room" in platform/posix*) room=platform/posix ;; platform/desktop*) room=platform/desktop ;; esac
+  ok=0
+  for entry in ${room_allowed[platform]} ${room_allowed[$room]:-}; do
+    case "$target" in "$entry" | "$entry"/*) ok=1 ;; esac
+  done
+  if [ $ok -eq 0 ]; then
+    echo "$file:$line: $room/ may not include \"$target\""
+    status=1
+  fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' platform || true)
+
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 #include "state/FrontEnd.h"
 
 namespace testing_support {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
-#include "platform/PosixClock.h"
+#include "platform/posix/PosixClock.h"
 #include "unit/ScratchDirectory.h"
 
 namespace {

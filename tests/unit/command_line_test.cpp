@@ -8,7 +8,7 @@
 
 #include "CaseNames.h"
 #include "Harness.h"
-#include "platform/PosixCommandLine.h"
+#include "platform/posix/PosixCommandLine.h"
 
 namespace {
 

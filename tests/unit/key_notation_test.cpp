@@ -4,7 +4,7 @@
 #include <iomanip>
 
 #include "CaseNames.h"
-#include "platform/PosixKeyNotation.h"
+#include "platform/KeyNotation.h"
 
 namespace {
 

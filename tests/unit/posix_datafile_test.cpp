@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixDataFile.h"
-#include "platform/PosixSystem.h"
+#include "platform/posix/PosixDataFile.h"
+#include "platform/posix/PosixSystem.h"
 #include "unit/ScratchDirectory.h"
 
 namespace {

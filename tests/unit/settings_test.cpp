@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Harness.h"
-#include "platform/PosixLockFile.h"
+#include "platform/posix/PosixLockFile.h"
 
 namespace {
 
@@ -551,7 +551,8 @@ TEST_F(SettingsLock, ALeftLockIsTakenOver) {
             EXPECT_LT(seconds, wait_ / 2) << c.what;
         EXPECT_FALSE(fs::exists(LockPath())) << c.what;
     }
-    EXPECT_EQ(testing_support::TestHost().GetSetting("demo", "main", "count", ""), std::to_string(n));
+    EXPECT_EQ(testing_support::TestHost().GetSetting("demo", "main", "count", ""),
+              std::to_string(n));
 }
 
 TEST_F(SettingsLock, AHeldLockIsWaitedForBriefly) {

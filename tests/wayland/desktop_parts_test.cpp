@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "platform/PosixSystem.h"
-#include "platform/WaylandKeys.h"
-#include "platform/WaylandLayoutKeys.h"
+#include "platform/desktop/wayland/WaylandKeys.h"
+#include "platform/desktop/wayland/WaylandLayoutKeys.h"
+#include "platform/posix/PosixSystem.h"
 
 namespace {
 

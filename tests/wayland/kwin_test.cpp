@@ -7,7 +7,7 @@
 
 #include "Compositors.h"
 #include "Harness.h"
-#include "platform/KdeLayouts.h"
+#include "platform/desktop/kde/KdeLayouts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Compositors.h"
 #include "Harness.h"
-#include "platform/WaylandDesktop.h"
+#include "platform/desktop/wayland/WaylandDesktop.h"
 
 namespace {
 

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: Apache-2.0
+// Keystrokes (KEY) on X11. The keystroke notation is parsed first, so that a malformed text
+// sends nothing; the keys then go through XTEST to whichever window has the focus, as a
+// user's own typing does: many programs ignore keys sent to a named window.
+//
+// Characters the keyboard map lacks (Cyrillic on a Latin keyboard) are typed on spare key
+// codes bound to them. libxdo would bind and unbind a spare key around every keystroke, which
+// races with the focused program looking the key up and makes window managers re-read the
+// keyboard map for every character; here each such character is bound once and the binding
+// kept until the interpreter ends.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop/x11/X11Desktop.h"
+#include "text/CodePage.h"
+
+// Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+extern "C" {
+#include <xdo.h>
+}
+
+namespace platform {
+namespace {
+
+constexpr useconds_t kKeyDelay = 12000;  // between keystrokes, in microseconds
+
+// The keysym that stands for a character: Latin-1 keysyms are the code itself, all other
+// characters have Unicode keysyms.
+KeySym KeysymOf(char32_t c) {
+    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return c;
+    return 0x01000000 | c;
+}
+
+}  // namespace
+
+// Spare key codes (without any keysym in the keyboard map) bound to characters on demand.
+class X11SpareKeys {
+public:
+    explicit X11SpareKeys(xdo_t* xdo) : xdo_(xdo) {
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(xdo->xdpy, &low, &high);
+        KeySym* map =
+            XGetKeyboardMapping(xdo->xdpy, static_cast<KeyCode>(low), high - low + 1, &perCode);
+        if (!map) return;
+        for (int code = low; code <= high; ++code) {
+            const KeySym* syms = map + (code - low) * perCode;
+            if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+                spare_.push_back(static_cast<KeyCode>(code));
+        }
+        XFree(map);
+        // The first one stays free for libxdo, which binds characters of key combinations.
+        if (!spare_.empty()) spare_.erase(spare_.begin());
+    }
+
+    ~X11SpareKeys() {
+        for (const auto& [sym, code] : bound_) {
+            KeySym none = NoSymbol;
+            XChangeKeyboardMapping(xdo_->xdpy, code, 1, &none, 1);
+        }
+        if (!bound_.empty()) XSync(xdo_->xdpy, False);
+    }
+
+    std::size_t Capacity() const { return spare_.size(); }
+
+    // Binds each keysym (no more than Capacity()) to a key code, reusing the codes of the
+    // least recently used bindings that are not needed now.
+    void Bind(const std::vector<KeySym>& needed) {
+        for (KeySym sym : needed) {
+            auto it = std::find_if(bound_.begin(), bound_.end(),
+                                   [&](const auto& b) { return b.first == sym; });
+            if (it != bound_.end()) {
+                std::rotate(it, it + 1, bound_.end());  // most recently used last
+                continue;
+            }
+            KeyCode code = FreeCode();
+            if (code == 0) {
+                auto old = std::find_if(bound_.begin(), bound_.end(), [&](const auto& b) {
+                    return std::find(needed.begin(), needed.end(), b.first) == needed.end();
+                });
+                code = old->second;
+                bound_.erase(old);
+            }
+            // Both levels hold the keysym, so that no case rule of the keyboard map applies.
+            KeySym syms[2] = {sym, sym};
+            XChangeKeyboardMapping(xdo_->xdpy, code, 2, syms, 1);
+            bound_.emplace_back(sym, code);
+        }
+        XSync(xdo_->xdpy, False);
+    }
+
+    KeyCode CodeOf(KeySym sym) const {
+        for (const auto& [s, code] : bound_)
+            if (s == sym) return code;
+        return 0;
+    }
+
+private:
+    KeyCode FreeCode() const {
+        for (KeyCode code : spare_)
+            if (std::none_of(bound_.begin(), bound_.end(),
+                             [&](const auto& b) { return b.second == code; }))
+                return code;
+        return 0;
+    }
+
+    xdo_t* xdo_;
+    std::vector<KeyCode> spare_;
+    std::vector<std::pair<KeySym, KeyCode>> bound_;
+};
+
+namespace {
+
+bool OnKeyboard(const xdo_t* xdo, char32_t c) {
+    if (c < 0x20) return true;  // control characters: libxdo types them as keys
+    for (int i = 0; i < xdo->charcodes_len; ++i)
+        if (static_cast<char32_t>(xdo->charcodes[i].key) == c) return true;
+    return false;
+}
+
+// A text split into runs that libxdo types from the keyboard map, and single characters
+// missing from it.
+struct Piece {
+    std::string text;  // UTF-8, when on the keyboard
+    KeySym missing = NoSymbol;
+};
+
+void PressBound(xdo_t* xdo, KeyCode code) {
+    XTestFakeKeyEvent(xdo->xdpy, code, True, CurrentTime);
+    XFlush(xdo->xdpy);
+    usleep(kKeyDelay / 2);
+    XTestFakeKeyEvent(xdo->xdpy, code, False, CurrentTime);
+    XFlush(xdo->xdpy);
+    usleep(kKeyDelay / 2);
+}
+
+}  // namespace
+
+X11Desktop::X11Desktop(xdo_t* xdo) : xdo_(xdo), spares_(std::make_unique<X11SpareKeys>(xdo)) {}
+
+// The spare keys give their bindings back before the connection closes.
+X11Desktop::~X11Desktop() {
+    spares_.reset();
+    xdo_free(xdo_);
+}
+
+namespace {
+
+bool TypePieces(xdo_t* xdo, X11SpareKeys& spares, const std::vector<Piece>& pieces) {
+    std::vector<KeySym> needed;
+    for (const Piece& piece : pieces)
+        if (piece.missing != NoSymbol &&
+            std::find(needed.begin(), needed.end(), piece.missing) == needed.end())
+            needed.push_back(piece.missing);
+    spares.Bind(needed);
+    for (const Piece& piece : pieces) {
+        if (piece.missing == NoSymbol) {
+            if (xdo_enter_text_window(xdo, CURRENTWINDOW, piece.text.c_str(), kKeyDelay) !=
+                XDO_SUCCESS)
+                return false;
+        } else {
+            PressBound(xdo, spares.CodeOf(piece.missing));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Types a text run, in chunks that need no more spare keys than there are.
+bool X11Desktop::TypeText(std::string_view utf8) {
+    xdo_t* xdo = xdo_;
+    const std::size_t capacity = spares_->Capacity();
+    std::vector<Piece> chunk;
+    std::vector<KeySym> distinct;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const long c = text::DecodeUtf8(utf8, i);
+        if (c < 0) return false;
+        if (capacity == 0 || OnKeyboard(xdo, static_cast<char32_t>(c))) {
+            if (chunk.empty() || chunk.back().missing != NoSymbol) chunk.push_back({});
+            chunk.back().text.append(utf8.substr(start, i - start));
+            continue;
+        }
+        const KeySym sym = KeysymOf(static_cast<char32_t>(c));
+        if (std::find(distinct.begin(), distinct.end(), sym) == distinct.end()) {
+            if (distinct.size() == capacity) {
+                if (!TypePieces(xdo, *spares_, chunk)) return false;
+                chunk.clear();
+                distinct.clear();
+            }
+            distinct.push_back(sym);
+        }
+        chunk.push_back({{}, sym});
+    }
+    return TypePieces(xdo, *spares_, chunk);
+}
+
+// Keys go to the focused window. Under XWayland that is an X11 window only while one has the
+// focus; when a native Wayland window has it, X11 sees no focus and the keys would vanish.
+DesktopOutcome X11Desktop::CheckFocus() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(xdo_->xdpy, &focus, &revert);
+    if (focus != None && focus != PointerRoot) return DesktopOutcome::Done();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return DesktopOutcome::Failed(
+            "KEY through X11 reaches X11 windows only, and none has the keyboard focus (a "
+            "native Wayland window may have it). Leave ORSEL_DESKTOP unset so that the "
+            "compositor's own protocols are used.");
+    return focus == None ? DesktopOutcome::Failed() : DesktopOutcome::Done();
+}
+
+// Every keystroke has reached the X server when this returns; when the focused program
+// handles them is up to it.
+DesktopOutcome X11Desktop::SendKeys(const std::vector<KeyAction>& steps) {
+    if (DesktopOutcome focus = CheckFocus(); focus.kind != DesktopOutcome::Kind::Done) return focus;
+    for (const KeyAction& action : steps) {
+        const bool sent =
+            action.kind == KeyAction::Kind::Text
+                ? TypeText(action.value)
+                : xdo_send_keysequence_window(xdo_, CURRENTWINDOW, action.value.c_str(),
+                                              kKeyDelay) == XDO_SUCCESS;
+        if (!sent) return DesktopOutcome::Failed();
+    }
+    XSync(xdo_->xdpy, False);
+    return DesktopOutcome::Done();
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: Apache-2.0
+// Whole files, streams and the program's own folders.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/posix/PosixDataFile.h"
+#include "platform/posix/PosixSystem.h"
+#include "text/CodePage.h"
+
+namespace platform {
+
+std::string NativePath(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return text::Cp1251ToUtf8(p);
+}
+
+PosixSystem::PosixSystem() : random_(std::random_device{}()) {}
+
+std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
+    if (!IsUsablePath(path)) return std::nullopt;
+    // Without waiting: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> content;
+    struct stat st {};
+    // A device or a FIFO has no end a script could wait for; a folder no content.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) <= kTextLimit) {
+        content.emplace();
+        content->reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) break;
+            // A read error, or a file that grew beyond the limit meanwhile.
+            if (n < 0 || content->size() + static_cast<std::size_t>(n) > kTextLimit) {
+                content.reset();
+                break;
+            }
+            content->append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!content && static_cast<std::uint64_t>(st.st_size) > kTextLimit) errno = EFBIG;
+    return content;
+}
+
+bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
+    if (!IsUsablePath(path)) return false;
+    // Opening never waits: a FIFO without a reader fails at once.
+    const int fd = ::open(NativePath(path).c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == content.size();
+}
+
+std::unique_ptr<DataFile> PosixSystem::OpenDataFile(std::string_view path, DataFileMode mode) {
+    if (!IsUsablePath(path)) return nullptr;
+    return PosixDataFile::Open(NativePath(path), mode);
+}
+
+bool PosixSystem::FileExists(std::string_view path) {
+    if (!IsUsablePath(path)) return false;
+    struct stat st {};
+    return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string PosixSystem::ProgramDirectory() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return CurrentDirectory();
+    std::string exe(buf, static_cast<std::size_t>(n));
+    const auto slash = exe.rfind('/');
+    exe = slash == 0 ? std::string() : exe.substr(0, slash);
+    return text::FromUtf8OrCp1251(exe);
+}
+
+// $XDG_DATA_HOME/orsel/modules (~/.local/share by default), each of $XDG_DATA_DIRS
+// (/usr/local/share:/usr/share by default), and the share folder beside the installed program.
+std::vector<std::string> PosixSystem::ModuleFolders() {
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& dataDir) {
+        if (dataDir.empty() || dataDir[0] != '/') return;  // relative entries are ignored
+        const std::string folder = text::FromUtf8OrCp1251(dataDir + "/orsel/modules");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome)
+        add(dataHome);
+    else if (home && *home)
+        add(std::string(home) + "/.local/share");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        add(dirs.substr(start, colon - start));
+        start = colon + 1;
+    }
+    const std::string program = text::Cp1251ToUtf8(ProgramDirectory());
+    const auto slash = program.rfind('/');
+    if (slash != std::string::npos) add(program.substr(0, slash) + "/share");
+    return folders;
+}
+
+std::string PosixSystem::CurrentDirectory() {
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return ".";
+    std::string dir(buf);
+    if (dir == "/") return {};
+    return text::FromUtf8OrCp1251(dir);
+}
+
+double PosixSystem::Random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
+
+}  // namespace platform
