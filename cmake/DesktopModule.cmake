@@ -24,7 +24,8 @@ get_filename_component(ORSEL_DESKTOP_MODULE_OUTPUT
 # top.
 file(GLOB ORSEL_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/desktop/*/*.cpp)
 add_library(orsel_desktop_parts STATIC ${ORSEL_DESKTOP_SOURCES} ${ORSEL_PROTOCOL_SOURCES})
-set_target_properties(orsel_desktop_parts PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(orsel_desktop_parts PROPERTIES POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(orsel_desktop_parts PUBLIC ${CMAKE_SOURCE_DIR} ${ORSEL_PROTOCOL_DIR}
                            PRIVATE ${XDO_INCLUDE_DIR})
 target_link_libraries(orsel_desktop_parts PUBLIC ${XDO_LIBRARY} PkgConfig::ORSEL_DESKTOP_LIBS)
@@ -34,6 +35,12 @@ target_link_libraries(orsel-desktop PRIVATE orsel_desktop_parts)
 set_target_properties(orsel-desktop PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${ORSEL_DESKTOP_MODULE_OUTPUT}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+# One exported symbol, the entry point: the version script hides the template instances that
+# the visibility preset leaves to the standard library's own attributes.
+set(ORSEL_DESKTOP_EXPORTS ${CMAKE_SOURCE_DIR}/platform/desktop/exports.map)
+target_link_options(orsel-desktop PRIVATE
+  -Wl,--version-script=${ORSEL_DESKTOP_EXPORTS} -Wl,--exclude-libs,ALL)
+set_property(TARGET orsel-desktop APPEND PROPERTY LINK_DEPENDS ${ORSEL_DESKTOP_EXPORTS})
 install(TARGETS orsel-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orsel)
 
 target_compile_definitions(orsel_posix PRIVATE

@@ -89,9 +89,13 @@ private:
     std::set<std::string> said_;
 };
 
-// The module's one entry point, looked up by this name: the backend the environment calls
-// for, never null (a backend that cannot serve says why).
-inline constexpr const char* kDesktopModuleEntry = "OrselCreateDesktopBackend";
-using CreateDesktopBackendFunction = DesktopBackend* (*)();
+// The module's one exported symbol, looked up by this name. The program passes the version of
+// this boundary it was built with (the classes above cross it); the module gives a backend
+// only when it was built with the same one, and null otherwise. The backend is the one the
+// environment calls for, never null when the versions agree (a backend that cannot serve says
+// why). Raise the version whenever a type above changes its shape or meaning.
+inline constexpr const char* kDesktopModuleEntry = "OrselDesktopModule";
+inline constexpr std::uint32_t kDesktopInterfaceVersion = 2;
+using DesktopModuleEntry = DesktopBackend* (*)(std::uint32_t interfaceVersion);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 //                                   reached and DISPLAY is set
 //   DISPLAY set                     X11
 //   neither                         none: ACTIVE and KEY say once why they give 0
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -78,7 +79,9 @@ std::unique_ptr<DesktopBackend> Choose() {
 }  // namespace
 }  // namespace platform
 
-extern "C" __attribute__((visibility("default"))) platform::DesktopBackend*
-OrselCreateDesktopBackend() {
+// Everything else in the module is hidden (DesktopModule.cmake): this is its whole ABI.
+extern "C" __attribute__((visibility("default"))) platform::DesktopBackend* OrselDesktopModule(
+    std::uint32_t interfaceVersion) {
+    if (interfaceVersion != platform::kDesktopInterfaceVersion) return nullptr;
     return platform::Choose().release();
 }

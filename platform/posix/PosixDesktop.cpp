@@ -38,18 +38,23 @@ DesktopBackend* Desktop::Backend() {
     loaded_ = true;
     const std::string path = ModulePath();
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto create =
-        module
-            ? reinterpret_cast<CreateDesktopBackendFunction>(::dlsym(module, kDesktopModuleEntry))
-            : nullptr;
-    if (!create) {
+    const auto entry =
+        module ? reinterpret_cast<DesktopModuleEntry>(::dlsym(module, kDesktopModuleEntry))
+               : nullptr;
+    if (!entry) {
         const char* why = ::dlerror();
         Notice(std::string("ACTIVE and KEY cannot work: the desktop module ") + path +
                " cannot be loaded (" + (why ? why : "no entry point") +
                "). Reinstall Orsel, or install the X11 and Wayland client libraries it needs.");
         return nullptr;
     }
-    backend_.reset(create());
+    DesktopBackend* backend = entry(kDesktopInterfaceVersion);
+    if (!backend) {
+        Notice("ACTIVE and KEY cannot work: the desktop module " + path +
+               " belongs to another version of Orsel. Reinstall Orsel.");
+        return nullptr;
+    }
+    backend_.reset(backend);
     return backend_.get();
 }
 

@@ -2,10 +2,13 @@
 // The parts of the desktop backends that need no desktop, against xkbcommon itself: the
 // keystrokes of the notation, the keymaps the virtual keyboard makes, where a user's layouts
 // hold a keysym for KWin's fake input; and the notices of a desktop that can serve nothing.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
+#include "platform/Desktop.h"
 #include "platform/desktop/wayland/WaylandKeys.h"
 #include "platform/desktop/wayland/WaylandLayoutKeys.h"
 #include "platform/posix/PosixSystem.h"
@@ -163,6 +166,27 @@ TEST(DesktopNotices, ReachTheSinkOnce) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("ORSEL_DESKTOP=none-such names no desktop"), std::string::npos);
     EXPECT_EQ(errors, "Orsel: " + notices[0] + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The module gives a backend only to a program built with the same version of the boundary:
+// a class laid out differently must never be called through.
+TEST(DesktopModule, GivesABackendOnlyToItsOwnVersion) {
+    void* module = ::dlopen(ORSEL_DESKTOP_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(module) << ::dlerror();
+    const auto entry = reinterpret_cast<platform::DesktopModuleEntry>(
+        ::dlsym(module, platform::kDesktopModuleEntry));
+    ASSERT_TRUE(entry);
+    setenv("ORSEL_DESKTOP", "none-such", 1);
+    EXPECT_EQ(entry(platform::kDesktopInterfaceVersion + 1), nullptr);
+    EXPECT_EQ(entry(platform::kDesktopInterfaceVersion - 1), nullptr);
+    std::unique_ptr<platform::DesktopBackend> backend(entry(platform::kDesktopInterfaceVersion));
+    unsetenv("ORSEL_DESKTOP");
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->SendKeys({}).kind, platform::DesktopOutcome::Kind::CannotServe);
 }
 
 }  // namespace
