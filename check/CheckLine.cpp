@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The checker's view of one line: cleaned as the line runner cleans it, every character
 // keeping its column in the line as written.
-#include <array>
 #include <utility>
 
 #include "check/CheckModel.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 
 namespace check {
 namespace {
@@ -14,19 +14,20 @@ bool Plain(const Glyph& g, char c) {
     return g.ch == c && !g.literal && g.group < 0;
 }
 
-// The apostrophe forms, in the order the runner protects them, with the text each becomes.
-constexpr std::array<std::pair<char, std::string_view>, 7> kProtected = {{
-    {'(', "<"},
-    {')', ">"},
-    {'}', ">>"},
-    {'{', "<<"},
-    {'"', "<>"},
-    {'=', "#"},
-    {'$', "&"},
-}};
+// The character an apostrophe form stands for ("'('" stands for "(").
+char Special(std::string_view apostropheForm) {
+    return apostropheForm[1];
+}
 
+// What stands between the apostrophes of the protected form ("'<'" holds "<").
+std::string_view Inside(std::string_view protectedForm) {
+    return protectedForm.substr(1, protectedForm.size() - 2);
+}
+
+// The apostrophe forms in the order the runner protects them (text/Literals.h).
 void ProtectLiterals(Glyphs& g) {
-    for (const auto& [c, form] : kProtected) {
+    for (const auto& [written, stored] : text::kApostropheForms) {
+        const char c = Special(written);
         for (std::size_t i = 0; i + 2 < g.size(); ++i) {
             if (Plain(g[i], '\'') && Plain(g[i + 1], c) && Plain(g[i + 2], '\''))
                 g[i + 1].literal = true;
@@ -147,8 +148,8 @@ std::string StoredForm(const Glyphs& glyphs) {
             s += g.ch;
             continue;
         }
-        for (const auto& [c, form] : kProtected)
-            if (c == g.ch) s += form;
+        for (const auto& [written, stored] : text::kApostropheForms)
+            if (Special(written) == g.ch) s += Inside(stored);
     }
     return s;
 }

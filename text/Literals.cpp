@@ -11,16 +11,6 @@ namespace {
 
 using Row = std::pair<std::string_view, std::string_view>;
 
-constexpr std::array<Row, 7> kProtect = {{
-    {"'('", "'<'"},
-    {"')'", "'>'"},
-    {"'}'", "'>>'"},
-    {"'{'", "'<<'"},
-    {"'\"'", "'<>'"},
-    {"'='", "'#'"},
-    {"'$'", "'&'"},
-}};
-
 constexpr std::array<Row, 8> kRender = {{
     {"'<'", "("},
     {"'>'", ")"},
@@ -44,9 +34,9 @@ std::string ApplyRows(std::string_view in, const std::array<Row, N>& rows,
 }
 
 // The protected form of a plain special character (the character between apostrophes in
-// kProtect); empty for any other character.
+// kApostropheForms); empty for any other character.
 constexpr std::string_view ProtectedForm(char c) {
-    for (const auto& [apostropheForm, form] : kProtect)
+    for (const auto& [apostropheForm, form] : kApostropheForms)
         if (apostropheForm[1] == c) return form;
     return {};
 }
@@ -68,7 +58,7 @@ std::string ProtectSpecialCharacters(std::string_view text) {
 }
 
 std::string ProtectLiterals(std::string_view line) {
-    return ApplyRows(line, kProtect);
+    return ApplyRows(line, kApostropheForms);
 }
 
 std::string RenderOutput(std::string_view text) {

@@ -3,13 +3,28 @@
 // into plain characters just before a text is shown.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace text {
 
 // The empty text as a result: a quoted literal with nothing inside.
 inline constexpr std::string_view kEmptyLiteral = "\"\"";
+
+// The apostrophe forms: a special character written between apostrophes, and the text a line
+// holds for it once protected, in the order ProtectLiterals applies them. The one table of
+// them: the checker reads it too.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kApostropheForms = {{
+    {"'('", "'<'"},
+    {"')'", "'>'"},
+    {"'}'", "'>>'"},
+    {"'{'", "'<<'"},
+    {"'\"'", "'<>'"},
+    {"'='", "'#'"},
+    {"'$'", "'&'"},
+}};
 
 // '(' ')' '}' '{' '"' '=' '$' become '<' '>' '>>' '<<' '<>' '#' '&', in that order.
 std::string ProtectLiterals(std::string_view line);
