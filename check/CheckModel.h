@@ -52,8 +52,9 @@ struct CheckedLine {
 class Report {
 public:
     Report(std::vector<CheckWarning>& out, int line) : out_(out), line_(line) {}
-    void Warn(int column, std::string message) {
-        out_.push_back({line_, column, std::move(message)});
+    // fix: the whole line as it should be written (valid code), or empty.
+    void Warn(int column, std::string message, std::string fix = {}) {
+        out_.push_back({line_, column, std::move(message), std::move(fix)});
     }
     int line() const { return line_; }
 

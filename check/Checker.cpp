@@ -8,6 +8,8 @@
 #include <set>
 
 #include "check/CheckStatement.h"
+#include "check/Columns.h"
+#include "text/CodePage.h"
 
 namespace check {
 namespace {
@@ -50,6 +52,13 @@ struct Jump {
     bool literal = false;
     Nesting open;  // the blocks open at the GO line
 };
+
+void SortWarnings(std::vector<CheckWarning>& warnings) {
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const CheckWarning& a, const CheckWarning& b) {
+                         return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+                     });
+}
 
 struct ModuleByVariable {
     int line = 0;
@@ -112,8 +121,8 @@ private:
     void LabelLine(const Glyphs& g, Report& report);
     void NoteAssignment(const Glyphs& g);
     void CheckJumpBack(const Jump& jump, const std::string& label);
-    void Warn(int line, int column, std::string message) {
-        out_.push_back({line, column, std::move(message)});
+    void Warn(int line, int column, std::string message, std::string fix = {}) {
+        out_.push_back({line, column, std::move(message), std::move(fix)});
     }
 
     KeywordBook book_;
@@ -374,9 +383,21 @@ void ScriptChecker::Finish() {
              ":MODUL," + m.name + " reads the module named by the variable " + m.name +
                  ", which is never assigned (so nothing runs); write :MODUL,\"" + m.name + "\"");
     }
-    std::stable_sort(out_.begin(), out_.end(), [](const CheckWarning& a, const CheckWarning& b) {
-        return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
-    });
+    SortWarnings(out_);
+}
+
+// The checker's warnings in the front ends' form: UTF-8, with both column counts.
+std::vector<Warning> ForFrontEnds(const std::vector<CheckWarning>& warnings,
+                                  const std::vector<DecodedLine>& lines) {
+    std::vector<Warning> out;
+    for (const CheckWarning& w : warnings) {
+        const DecodedLine& line = lines[static_cast<std::size_t>(w.Line - 1)];
+        const std::size_t at =
+            std::min(static_cast<std::size_t>(std::max(w.Column - 1, 0)), line.text.size());
+        out.push_back({w.Line, line.byteOffsets[at] + 1, line.utf16Offsets[at],
+                       text::Cp1251ToUtf8(w.Message), text::Cp1251ToUtf8(w.Fix)});
+    }
+    return out;
 }
 
 }  // namespace
@@ -388,6 +409,35 @@ std::vector<CheckWarning> CheckScript(std::span<const std::string> lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) checker.Read(static_cast<int>(i) + 1, lines[i]);
     checker.Finish();
     return warnings;
+}
+
+std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines) {
+    std::vector<DecodedLine> decoded;
+    std::vector<std::string> lines;
+    for (const std::string& utf8 : utf8Lines) {
+        decoded.push_back(DecodeLine(utf8));
+        lines.push_back(decoded.back().text);
+    }
+    return ForFrontEnds(CheckScript(lines), decoded);
+}
+
+// A session's typed lines read as one script that never ends: blocks and names carry over
+// from line to line, and what only the whole file can tell is left out.
+struct TypedLineChecker::State {
+    std::vector<CheckWarning> warnings;
+    ScriptChecker checker{warnings};
+};
+
+TypedLineChecker::TypedLineChecker() : state_(std::make_unique<State>()) {}
+TypedLineChecker::~TypedLineChecker() = default;
+
+std::vector<Warning> TypedLineChecker::Check(std::string_view utf8Line) {
+    const DecodedLine line = DecodeLine(utf8Line);
+    state_->warnings.clear();
+    state_->checker.NoteAssignments(line.text);
+    state_->checker.Read(1, line.text);
+    SortWarnings(state_->warnings);
+    return ForFrontEnds(state_->warnings, {line});
 }
 
 }  // namespace check

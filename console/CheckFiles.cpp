@@ -37,9 +37,10 @@ int CheckFiles(const std::vector<std::string>& files, runner::SourceEncoding enc
         }
         const std::vector<std::string> lines =
             runner::SplitLines(runner::DecodeSource(encoding, *bytes));
-        for (const check::CheckWarning& w : check::CheckScript(lines)) {
-            out << name << ':' << w.Line << ':' << w.Column
-                << ": warning: " << text::Cp1251ToUtf8(w.Message) << '\n';
+        std::vector<std::string> utf8;
+        for (const std::string& line : lines) utf8.push_back(text::Cp1251ToUtf8(line));
+        for (const check::Warning& w : check::CheckFile(utf8)) {
+            out << name << ':' << w.Line << ':' << w.Column << ": warning: " << w.Message << '\n';
             status = std::max(status, kCheckWarnings);
         }
     }

@@ -319,4 +319,48 @@ TEST(Checker, EditDistanceCountsASwapAsOneEdit) {
     EXPECT_EQ(EditDistance("", "GO"), 2);
 }
 
+// The front ends' form: columns in bytes of the UTF-8 line (1-based) and in UTF-16 units
+// (0-based), for lines with tabs, Cyrillic letters, a character outside the code page and one
+// outside the Basic Multilingual Plane; the text in UTF-8.
+TEST(CheckerForFrontEnds, CountsColumnsAsEachConsumerDoes) {
+    struct Case {
+        const char* line;
+        int column, utf16;
+    };
+    const Case cases[] = {
+        {"x = 5", 2, 1},
+        {"\tсчёт = 5", 10, 5},
+        {"=\"\u4e2d\" +1", 7, 4},      // a character of three bytes, "?" to the checker
+        {"=\"\U0001F600\" +1", 8, 5},  // four bytes, two UTF-16 units
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = {c.line};
+        const auto warnings = check::CheckFile(lines);
+        ASSERT_FALSE(warnings.empty()) << c.line;
+        const check::Warning& w = warnings.back();
+        EXPECT_EQ(w.Line, 1) << c.line;
+        EXPECT_EQ(w.Column, c.column) << c.line;
+        EXPECT_EQ(w.Utf16Column, c.utf16) << c.line;
+        EXPECT_NE(w.Message.find("the blank ends the expression"), std::string::npos) << w.Message;
+    }
+    const std::vector<std::string> russian = {"имя = 5"};
+    EXPECT_NE(check::CheckFile(russian)[0].Message.find("only reads имя"), std::string::npos);
+}
+
+// Typed lines are read in the light of the lines typed before, and a single line is not
+// blamed for what only a whole file can tell (a label defined later, a block closed later).
+TEST(CheckerForFrontEnds, ReadsTypedLinesInTheLightOfThoseBefore) {
+    check::TypedLineChecker typed;
+    EXPECT_TRUE(typed.Check(":IF,1").empty());
+    EXPECT_TRUE(typed.Check(":GO,\"later\"").empty());
+    EXPECT_FALSE(typed.Check("=date").empty());  // DATE without its comma
+    EXPECT_TRUE(typed.Check("date=1").empty());
+    EXPECT_TRUE(typed.Check("=date").empty());  // now a variable of the session
+    EXPECT_TRUE(typed.Check(".").empty());      // closes the IF typed first
+    const auto stray = typed.Check(".");
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(stray[0].Line, 1);
+    EXPECT_NE(stray[0].Message.find("has no block to close"), std::string::npos);
+}
+
 }  // namespace
