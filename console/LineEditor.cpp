@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "console/Completion.h"
 #include "console/StopAwareRead.h"
 
 namespace console {
@@ -75,6 +76,9 @@ LineEditor::LineEditor(std::function<bool()> interrupted, std::string historyFil
     el_set(el_, EL_HIST, ::history, history_);
     // Ctrl+R searches back through the lines typed before, as in a shell.
     el_set(el_, EL_BIND, "^R", "em-inc-search-prev", nullptr);
+    el_set(el_, EL_ADDFN, "orsel-complete", "complete a keyword, variable or label",
+           &LineEditor::Complete);
+    el_set(el_, EL_BIND, "^I", "orsel-complete", nullptr);
     el_source(el_, nullptr);  // the user's ~/.editrc (or $EDITRC), which may bind otherwise
 }
 
@@ -117,6 +121,36 @@ int LineEditor::ReadCharacter(editline* el, wchar_t* out) {
         *out = character;
         return 1;
     }
+}
+
+// Tab: one candidate replaces the word; several replace it with what they all begin with, and
+// when that adds nothing they are listed below the line.
+unsigned char LineEditor::Complete(editline* el, int) {
+    LineEditor* self = nullptr;
+    el_get(el, EL_CLIENTDATA, &self);
+    if (!self->completer_) return CC_NORM;
+    const LineInfo* line = el_line(el);
+    const std::string_view before(line->buffer,
+                                  static_cast<std::size_t>(line->cursor - line->buffer));
+    const Words words = self->completer_(before);
+    if (words.candidates.empty() || words.start > before.size()) return CC_REFRESH_BEEP;
+    const std::string_view word = before.substr(words.start);
+    const std::string replacement =
+        words.candidates.size() == 1 ? words.candidates.front() : CommonPrefix(words.candidates);
+    if (replacement.size() >= word.size() && replacement != word) {
+        int characters = 0;
+        for (const unsigned char c : word)
+            if ((c & 0xC0) != 0x80) ++characters;
+        if (characters > 0) el_deletestr(el, characters);
+        el_insertstr(el, replacement.c_str());
+        return CC_REFRESH;
+    }
+    if (words.candidates.size() == 1) return CC_REFRESH_BEEP;
+    std::string list = "\n";
+    for (const std::string& candidate : words.candidates) list += candidate + "  ";
+    list += "\n";
+    std::fputs(list.c_str(), stderr);
+    return CC_REDISPLAY;
 }
 
 std::optional<std::string> LineEditor::ReadLine(const std::string& prompt, bool remember) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct editline;
 struct history;
@@ -30,6 +32,15 @@ public:
     // `remember` goes into the history.
     std::optional<std::string> ReadLine(const std::string& prompt, bool remember);
 
+    // What Tab completes: for the line up to the cursor (UTF-8), where the word to complete
+    // begins (bytes) and the whole words it may become. Without one, Tab does nothing.
+    struct Words {
+        std::size_t start = 0;
+        std::vector<std::string> candidates;
+    };
+    using Completer = std::function<Words(std::string_view beforeCursor)>;
+    void SetCompleter(Completer completer) { completer_ = std::move(completer); }
+
     // The history file: $XDG_STATE_HOME/orsel/history, by default ~/.local/state/orsel/history;
     // empty when the user has no home. Its folder is created (private to the user) when needed.
     static std::string HistoryFile();
@@ -37,12 +48,14 @@ public:
 private:
     static char* Prompt(editline* el);
     static int ReadCharacter(editline* el, wchar_t* out);
+    static unsigned char Complete(editline* el, int key);
 
     // The terminal's mode while editing (taken at the first character read), kept while a line
     // runs, and the mode it had before, put back at the end.
     std::optional<termios> editing_;
     std::optional<termios> before_;
     std::function<bool()> interrupted_;
+    Completer completer_;
     std::string historyFile_;
     std::string prompt_;
     editline* el_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -38,6 +39,8 @@ struct Options {
     bool vars = false;
     bool errorStatus = true;  // exit 1 when an error line was reported
     bool check = false;
+    bool typed = false;  // standard input: each line a typed line, not a script
+    int maxErrors = 0;   // 0: no limit
     runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
 };
 
@@ -74,6 +77,21 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.errorStatus = false;
         } else if (arg == "--check") {
             options.check = true;
+        } else if (arg == "--typed") {
+            options.typed = true;
+        } else if (arg == "--max-errors" || arg.rfind("--max-errors=", 0) == 0) {
+            if (arg == "--max-errors") {
+                if (!value(v)) return UsageError("--max-errors needs a number");
+            } else {
+                v = arg.substr(std::strlen("--max-errors="));
+            }
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1000000000)
+                return UsageError("--max-errors needs a whole number of at least 1, not '" + v +
+                                  "'");
+            options.maxErrors = static_cast<int>(n);
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
             if (arg == "--encoding") {
                 if (!value(v)) return UsageError("--encoding needs auto, utf-8 or cp1251");
@@ -139,8 +157,17 @@ int main(int argc, char** argv) {
         return console::CheckFiles(files, options.encoding, std::cout, std::cerr);
     }
 
+    const bool inputIsTerminal = ::isatty(STDIN_FILENO) != 0;
+    if (options.typed && !options.steps.empty())
+        return UsageError("--typed reads standard input: it takes no FILE and no -e");
+    // Without FILE and -e, standard input is a script as in every other interpreter, unless it
+    // is a terminal (the interactive session) or --typed asks for its lines as typed lines.
+    if (options.steps.empty() && !inputIsTerminal && !options.typed)
+        options.steps.push_back({false, "-"});
+
     platform::PosixSystem system;
     console::TerminalFrontEnd host;
+    host.SetErrorLimit(options.maxErrors);
     for (const auto& answer : options.answers) host.QueueAnswer(FromCommandLine(answer));
 
     // Every file is checked before anything runs: an unreadable one runs nothing at all.
@@ -170,7 +197,13 @@ int main(int argc, char** argv) {
         for (const auto& step : options.steps) {
             if (host.StopRequested()) break;
             if (step.isLine) {
-                runner::RunTypedLine(in, FromCommandLine(step.text), {"-e", ++typed});
+                const std::string line = FromCommandLine(step.text);
+                ++typed;
+                if (console::IsStatementKeptUnrun(in, line))
+                    host.SayOnStandardError("orsel-run: -e:" + std::to_string(typed) + ": " +
+                                            console::kKeptUnrunNote + "\n");
+                runner::RunTypedLine(in, line, {"-e", typed});
+                if (host.ErrorLimitReached()) runner::AbandonRun(in);
             } else if (step.text == "-") {
                 const auto script = console::ReadStandardInput();
                 if (script) {
@@ -185,7 +218,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        if (options.steps.empty() && ::isatty(STDIN_FILENO)) {
+        if (options.steps.empty() && inputIsTerminal) {
             console::RunTypedSession(in, host);
         } else if (options.steps.empty()) {
             std::string line;
@@ -195,6 +228,13 @@ int main(int argc, char** argv) {
                 runner::RunTypedLine(in, runner::DecodeSource(options.encoding, line),
                                      {"-", ++number});
             }
+            if (host.ErrorLimitReached()) runner::AbandonRun(in);
+        }
+        if (host.ErrorLimitReached()) {
+            host.SayOnStandardError("orsel-run: stopped after " +
+                                    std::to_string(host.ErrorLimit()) +
+                                    " error lines (--max-errors)\n");
+            status = 1;
         }
         if (console::TerminalFrontEnd::Interrupted()) {
             host.FlushOutput();

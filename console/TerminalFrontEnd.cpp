@@ -14,6 +14,7 @@
 #include "console/ErrorReport.h"
 #include "console/LineEditor.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 
 namespace console {
 namespace {
@@ -46,7 +47,8 @@ void ToStandardError(const std::string& text) {
 TerminalFrontEnd::TerminalFrontEnd()
     : output_(STDOUT_FILENO),
       interactive_(::isatty(STDIN_FILENO) != 0),
-      sameTerminal_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
+      sameTerminal_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)),
+      foldReports_(::isatty(STDERR_FILENO) != 0) {}
 
 void TerminalFrontEnd::CatchInterrupt() {
     struct sigaction action {};
@@ -74,6 +76,17 @@ bool TerminalFrontEnd::ForgetInterrupt() {
 }
 
 void TerminalFrontEnd::Print(std::string_view line) {
+    // A dialog stopped by Ctrl+C answers as Enter would; what the line still makes of that
+    // answer (the button's number) is no output of the user's. The stop line comes through.
+    if (dialogStopped_) {
+        if (Interrupted() && !text::IsErrorResult(line)) return;
+        dialogStopped_ = Interrupted();
+    }
+    // Other output between two error reports makes them no repeat of each other.
+    if (!lastReport_.empty() && !text::IsErrorResult(line)) {
+        output_.Flush();
+        EndRepeats();
+    }
     std::string out = text::Cp1251ToUtf8(line);
     for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p))
         out.erase(p, 1);
@@ -90,10 +103,40 @@ void TerminalFrontEnd::ReportErrorIn(const state::Origin& where, std::string_vie
                                      const state::ErrorContext& context) {
     // A run stopped because nobody reads its output any more ends quietly.
     if (output_.Broken()) return;
-    // The stop line of a run that Ctrl+C stopped is no error of the script's.
-    if (!Interrupted()) ++errors_;
+    // The stop line of a run that Ctrl+C or the error limit stopped is no error of the
+    // script's.
+    if (!Interrupted() && !ErrorLimitReached()) {
+        ++errors_;
+        ++errorsTowardLimit_;
+    }
     output_.Flush();
-    ToStandardError(FormatErrorReport(where, message, context, sameTerminal_));
+    ShowReport(message, FormatErrorReport(where, message, context, sameTerminal_));
+}
+
+void TerminalFrontEnd::ShowReport(std::string_view message, const std::string& report) {
+    // The report may leave out the message (shown on standard output already): two reports
+    // are the same when their messages are too.
+    std::string key = std::string(message) + '\n' + report;
+    if (foldReports_ && key == lastReport_) {
+        ++repeats_;
+        return;
+    }
+    EndRepeats();
+    ToStandardError(report);
+    lastReport_ = std::move(key);
+}
+
+void TerminalFrontEnd::EndRepeats() {
+    if (repeats_ > 0)
+        ToStandardError("    … the same error " + std::to_string(repeats_) + " more time" +
+                        (repeats_ == 1 ? "" : "s") + "\n");
+    repeats_ = 0;
+    lastReport_.clear();
+}
+
+void TerminalFrontEnd::SayOnStandardError(const std::string& text) {
+    FlushOutput();
+    ToStandardError(text);
 }
 
 void TerminalFrontEnd::SayWhenOutputFailed() {
@@ -106,10 +149,11 @@ void TerminalFrontEnd::SayWhenOutputFailed() {
 void TerminalFrontEnd::FlushOutput() {
     output_.Flush();
     SayWhenOutputFailed();
+    EndRepeats();
 }
 
 bool TerminalFrontEnd::StopRequested() {
-    return stopSignal != 0 || output_.Broken();
+    return stopSignal != 0 || output_.Broken() || ErrorLimitReached();
 }
 
 std::optional<std::string> TerminalFrontEnd::AskTerminal(const std::string& prompt) {
@@ -144,6 +188,7 @@ std::optional<int> TerminalFrontEnd::MessageBox(std::string_view prompt, std::st
         "(" + choices + "; Enter: " + std::string(ButtonName(byDefault)) + ") > ";
     for (;;) {
         const auto answer = AskTerminal(ask);
+        if (Interrupted()) dialogStopped_ = true;
         if (!answer || Interrupted()) return byDefault;
         if (answer->find_first_not_of(" \t") == std::string::npos) return byDefault;
         if (const auto button = ParseButtonAnswer(*answer, style)) return *button;
@@ -164,7 +209,10 @@ std::optional<std::string> TerminalFrontEnd::InputBox(std::string_view prompt,
     if (!interactive_) return std::string(defaultAnswer);
     const auto answer = AskTerminal("[" + ShownTitle(title) + "] " + text::Cp1251ToUtf8(prompt) +
                                     " [" + text::Cp1251ToUtf8(defaultAnswer) + "] > ");
-    if (Interrupted()) return std::string();  // Cancel
+    if (Interrupted()) {
+        dialogStopped_ = true;
+        return std::string();  // Cancel
+    }
     if (!answer || answer->empty()) return std::string(defaultAnswer);
     return text::Utf8ToCp1251(*answer);
 }

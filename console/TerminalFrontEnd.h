@@ -26,6 +26,13 @@ public:
     void SetInteractive(bool interactive) { interactive_ = interactive; }
     // Dialogs read their answers through the line editor of the interactive session.
     void UseLineEditor(LineEditor* editor) { editor_ = editor; }
+    // After `limit` error lines the run is asked to stop (0: no limit); see ErrorLimitReached.
+    void SetErrorLimit(int limit) { errorLimit_ = limit; }
+    // Whether the error lines reported since the last ResetErrorLimit reached the limit.
+    bool ErrorLimitReached() const { return errorLimit_ > 0 && errorsTowardLimit_ >= errorLimit_; }
+    // Counts toward the limit from zero again (the next typed line at a terminal).
+    void ResetErrorLimit() { errorsTowardLimit_ = 0; }
+    int ErrorLimit() const { return errorLimit_; }
 
     void Print(std::string_view line) override;
     void ReportError(const state::Origin& where, std::string_view message) override;
@@ -40,7 +47,10 @@ public:
     // Error lines reported so far, the stop line of an interrupted run not counted.
     int ErrorsReported() const { return errors_; }
     // Hands the output to the system; says once on standard error when it cannot be written.
+    // Ends a run of folded error reports (below) with its count.
     void FlushOutput();
+    // Writes UTF-8 text to standard error, after what standard output holds.
+    void SayOnStandardError(const std::string& text);
     StandardOutput::State OutputState() const { return output_.state(); }
 
     // Installs the handler of Ctrl+C (SIGINT), SIGTERM and SIGHUP that StopRequested reports,
@@ -59,6 +69,10 @@ private:
     void SayWhenOutputFailed();
     // One line typed at the terminal for a dialog; nothing at the end of input.
     std::optional<std::string> AskTerminal(const std::string& prompt);
+    // On a terminal, a report the same as the one before is not shown again but counted; the
+    // count is shown when another report comes or the output is flushed.
+    void ShowReport(std::string_view message, const std::string& report);
+    void EndRepeats();
 
     std::deque<std::string> answers_;
     StandardOutput output_;
@@ -66,7 +80,13 @@ private:
     bool interactive_;
     bool sameTerminal_;  // standard output and standard error are the same terminal
     bool failureSaid_ = false;
+    bool foldReports_;            // standard error is a terminal
+    bool dialogStopped_ = false;  // Ctrl+C came at a dialog of the line that runs
     int errors_ = 0;
+    int errorLimit_ = 0;
+    int errorsTowardLimit_ = 0;
+    std::string lastReport_;  // message and report
+    long repeats_ = 0;        // reports the same as lastReport_ not shown
 };
 
 }  // namespace console

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/TerminalFrontEnd.h"
 #include "state/Interpreter.h"
@@ -17,6 +18,13 @@ namespace console {
 // drops the line being typed; the session goes on. Ctrl+D ends it. It also ends when standard
 // output cannot be written.
 void RunTypedSession(state::Interpreter& in, TerminalFrontEnd& host);
+
+// Whether `line` (code page 1251) is a statement that will be stored but not run because the
+// program block is closed (after a script file's end), and the note that says so.
+bool IsStatementKeptUnrun(const state::Interpreter& in, std::string_view line);
+inline constexpr const char* kKeptUnrunNote =
+    "warning: this statement is kept, not run: the script before it ended by closing the "
+    "program block (run it before the FILE, or put it in the script)";
 
 // All of standard input, for "-" as a script file; nothing when it cannot be read.
 std::optional<std::string> ReadStandardInput();

@@ -110,7 +110,7 @@ ConsoleState StateOf(const Interpreter& in) {
     return ConsoleState::Skipping;
 }
 
-void AbandonRun(Interpreter& in) {
+void ReturnToTyping(Interpreter& in) {
     // Nothing the stopped run opened may outlive it: a block left on the stack would take the
     // next file's block end back into the old loop.
     in.ProgramCounter = in.LineCount;
@@ -121,6 +121,10 @@ void AbandonRun(Interpreter& in) {
     in.EchoRequested = false;
     if (in.DataFile) in.DataFile->Close();
     in.DataFile.reset();
+}
+
+void AbandonRun(Interpreter& in) {
+    ReturnToTyping(in);
     PrintError(in, "! Выполнение прервано"_cp);
 }
 

@@ -51,9 +51,15 @@ enum class ConsoleState {
 };
 ConsoleState StateOf(const Interpreter& in);
 
+// Leaves what keeps typed lines from running (a pending replay, a closed program block, an
+// awaited label, a skipping block): the replay, every open block, a pending forward jump and the
+// data file are ended and the program block is open again, so that the next typed line runs.
+// Variables stay.
+void ReturnToTyping(Interpreter& in);
+
 // Abandons a running program after a stop request: the replay, every open block, a pending
 // forward jump and the data file are ended, the program block is open again (typed lines
-// run), and the line "! Выполнение прервано" is printed.
+// run), as ReturnToTyping does, and the line "! Выполнение прервано" is printed.
 void AbandonRun(Interpreter& in);
 
 }  // namespace runner

@@ -337,7 +337,8 @@ TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         std::string program = ORSEL_RUN;
-        char* argv[] = {program.data(), nullptr};
+        std::string typed = "--typed";  // each line runs as it comes, as typed
+        char* argv[] = {program.data(), typed.data(), nullptr};
         pid_t pid = -1;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);

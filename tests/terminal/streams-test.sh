@@ -47,6 +47,45 @@ status=$?
 [ "$status" -eq 0 ] && [ "$(tr '\n' ' ' < out.txt)" = "1 2 3 " ] ||
   { say "'-': exit status $status, output:"; cat out.txt err.txt; }
 
+# Standard input that is no terminal, with no FILE and no -e, is a script as well; --typed runs
+# each of its lines as a typed line instead, so the loop at the end runs its first pass only.
+printf 'n=0\n:DO,n<3\nn+ \n=n\n.\n' | "$runner" >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 0 ] && [ "$(tr '\n' ' ' < out.txt)" = "1 2 3 " ] ||
+  { say "a pipe: exit status $status, output:"; cat out.txt err.txt; }
+printf 'n=0\n:DO,n<3\nn+ \n=n\n.\n' | "$runner" --typed >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 0 ] && [ "$(tr '\n' ' ' < out.txt)" = "1 " ] ||
+  { say "--typed: exit status $status, output:"; cat out.txt err.txt; }
+"$runner" --typed -e '=1' </dev/null >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 2 ] || say "--typed with -e: exit status $status, expected 2"
+
+# --max-errors ends a runaway loop after that many error lines, with status 1 even where
+# error lines do not count, and says why; off a terminal every report is shown.
+printf ':DO,1\n=1/0\n.\n' >runaway.osl
+"$runner" --no-error-status --max-errors 5 runaway.osl </dev/null >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || say "--max-errors: exit status $status, expected 1"
+[ "$(grep -c 'Деление на ноль' out.txt)" -eq 5 ] && [ "$(tail -1 out.txt)" = "! Выполнение прервано" ] ||
+  { say "--max-errors: output:"; cat out.txt; }
+[ "$(grep -c 'runaway.osl:2: ! Деление на ноль' err.txt)" -eq 5 ] &&
+  [ "$(tail -1 err.txt)" = "orsel-run: stopped after 5 error lines (--max-errors)" ] ||
+  { say "--max-errors: standard error:"; cat err.txt; }
+for wrong in 0 -3 x 2y ""; do
+  "$runner" --max-errors "$wrong" runaway.osl </dev/null >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || say "--max-errors '$wrong': exit status $status, expected 2"
+done
+
+# A statement in an -e line after a FILE is kept, not run (the file's end closed the program
+# block): standard error says so.
+printf '=1\n' >one.osl
+"$runner" one.osl -e '=2' -e ':IF,1' >out.txt 2>err.txt
+[ "$(cat out.txt)" = "1" ] || { say "-e after FILE: output:"; cat out.txt; }
+[ "$(grep -c '^orsel-run: -e:1: warning: this statement is kept, not run' err.txt)" -eq 1 ] &&
+  [ "$(wc -l < err.txt)" -eq 1 ] || { say "-e after FILE: standard error:"; cat err.txt; }
+
 # A folder is called a folder (no stale error of an earlier call).
 "$runner" . 2>err.txt
 status=$?

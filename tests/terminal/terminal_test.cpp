@@ -389,3 +389,123 @@ TEST_F(TerminalRunner, DialogsTakeTheBoxsOwnButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The prompt says when typed lines do not run at once (a typed loop's replay, a closed
+// program block), the hint says how to leave, and Ctrl+C leaves as Esc does in the window.
+TEST_F(TerminalRunner, PromptShowsTheReplayAndCtrlCLeavesIt) {
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("i=0\r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type(":DO,i<2\r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("i+ \r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type(".\r");  // jumps back: the next typed line replays the loop's DO line
+    EXPECT_TRUE(t.WaitFor("Replay pending")) << t.Shown();
+    EXPECT_TRUE(t.WaitFor("Ctrl+C leaves it.\r\n...> ")) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    EXPECT_TRUE(t.WaitFor("Back to typing")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("\r\n> ")) << t.Shown();
+    t.Type("=i*10\r");  // runs at once, instead of replaying the stored loop
+    EXPECT_TRUE(t.WaitFor("\r\n10\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(".\r");  // closes the program block
+    EXPECT_TRUE(t.WaitFor("program block is closed")) << t.Shown();
+    EXPECT_TRUE(t.WaitFor("(finished) > ")) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    ASSERT_TRUE(t.WaitFor("\r\n> ")) << t.Shown();
+    t.Type("=7\r");
+    EXPECT_TRUE(t.WaitFor("\r\n7\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+}
+
+// Tab completes the word before the cursor: a built-in in either language and any case, a
+// control keyword, a variable of the session and a label; where several fit, what they share,
+// and a second Tab lists them.
+TEST_F(TerminalRunner, TabCompletesKeywordsVariablesAndLabels) {
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("counter=41\r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("#start\r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("=ucas\t,\"ab\"\r");
+    EXPECT_TRUE(t.WaitFor("\r\nAB\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=дл\t,\"abc\"\r");  // ДЛ, LEN's Russian name
+    EXPECT_TRUE(t.WaitFor("\r\n3\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=cou\t+1\r");
+    EXPECT_TRUE(t.WaitFor("\r\n42\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(":I\t,1\r");  // :IF
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("=\"in\"\r");
+    EXPECT_TRUE(t.WaitFor("\r\nin\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(".\r");
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type(":D\t");  // :DO and :DOUNTIL share ":DO"; the second Tab lists both
+    EXPECT_TRUE(t.WaitFor(":DO")) << t.Shown();
+    t.Type("\t");
+    EXPECT_TRUE(t.WaitFor(":DOUNTIL")) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type(":GO,st\t");  // the label #start
+    EXPECT_TRUE(t.WaitFor("art")) << t.Shown();
+    EXPECT_EQ(t.Shown().find("error"), std::string::npos) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+}
+
+// Ctrl+C at a dialog stops the line: the default answer the box gives is not printed as the
+// line's result, only the stop line is.
+TEST_F(TerminalStop, CtrlCAtADialogPrintsNoAnswer) {
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=MSG,\"Save?\",\"Editor\",1\r");
+    ASSERT_TRUE(t.WaitFor("Enter: OK) > ")) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    EXPECT_TRUE(t.WaitFor("! Выполнение прервано\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("=IN,\"Name?\",\"Form\",\"Bob\"\r");
+    ASSERT_TRUE(t.WaitFor("[Bob] > ")) << t.Shown();
+    t.Type(std::string(1, kCtrlC));
+    EXPECT_TRUE(t.WaitFor("! Выполнение прервано\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("\r\n> "));
+    t.Type("=3\r");
+    EXPECT_TRUE(t.WaitFor("\r\n3\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+    const std::string& shown = t.Shown();
+    EXPECT_EQ(shown.find("\r\n1\r\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\r\nBob\r\n"), std::string::npos) << shown;
+}
+
+// An error that a loop repeats is reported once on the terminal, then counted; a different
+// report, or the end of the run, shows the count. --max-errors ends the runaway loop.
+TEST_F(TerminalRunner, FoldsARepeatedErrorReport) {
+    Write("again.osl", "i=0\n:DO,i<5\ni+ \n=1/0\n.\n=\"after\"\n=1/0\n");
+    Terminal t(folder_, {"again.osl", "--max-errors", "100"});
+    EXPECT_EQ(t.Status(), 1) << t.Shown();
+    EXPECT_EQ(t.Count("again.osl:4: =1/0"), 1u) << t.Shown();
+    EXPECT_TRUE(t.WaitFor("… the same error 4 more times\r\nafter\r\n")) << t.Shown();
+    EXPECT_EQ(t.Count("again.osl:7: =1/0"), 1u) << t.Shown();
+
+    Write("forever.osl", ":DO,1\n=1/0\n.\n");
+    Terminal endless(folder_, {"forever.osl", "--max-errors", "1000"});
+    EXPECT_EQ(endless.Status(), 1) << endless.Shown().substr(0, 500);
+    EXPECT_TRUE(endless.WaitFor("the same error 999 more times")) << endless.Shown().substr(0, 500);
+    EXPECT_TRUE(endless.WaitFor("stopped after 1000 error lines"))
+        << endless.Shown().substr(0, 500);
+}
+
+}  // namespace
