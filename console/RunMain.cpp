@@ -17,6 +17,7 @@
 #include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
 #include "console/TerminalSession.h"
+#include "lsp/Lsp.h"
 #include "platform/posix/PosixSystem.h"
 #include "runner/Session.h"
 #include "runner/Source.h"
@@ -41,6 +42,7 @@ struct Options {
     bool check = false;
     bool typed = false;  // standard input: each line a typed line, not a script
     int maxErrors = 0;   // 0: no limit
+    bool lsp = false;
     runner::SourceEncoding encoding = runner::SourceEncoding::Auto;
 };
 
@@ -92,6 +94,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
                 return UsageError("--max-errors needs a whole number of at least 1, not '" + v +
                                   "'");
             options.maxErrors = static_cast<int>(n);
+        } else if (arg == "--lsp") {
+            options.lsp = true;
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
             if (arg == "--encoding") {
                 if (!value(v)) return UsageError("--encoding needs auto, utf-8 or cp1251");
@@ -147,6 +151,10 @@ bool ReadInputLine(std::string& line, bool& afterCr) {
 int main(int argc, char** argv) {
     Options options;
     if (auto status = Parse(argc, argv, options)) return *status;
+    if (options.lsp) {
+        if (!options.steps.empty()) return UsageError("--lsp takes no FILE and no -e");
+        return lsp::Serve(std::cin, std::cout);
+    }
     if (options.check) {
         std::vector<std::string> files;
         for (const auto& step : options.steps) {

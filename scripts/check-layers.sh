@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Fails when an #include runs upward between the layers of the tree (docs/hacking.md draws
-# them): console -> check -> runner -> builtins -> values -> state, text and the platform
+# them): console -> lsp -> check -> runner -> builtins -> values -> state, text and the platform
 # interface; inside platform/, the system and the desktop module apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,8 @@ declare -A allowed=(
   [runner]="builtins values state text platform/System.h"
   [platform]="text"
   [check]="runner builtins values state text"
-  [console]="check runner builtins values state text platform"
+  [lsp]="check runner builtins values state text"
+  [console]="lsp check runner builtins values state text platform"
 )
 
 status=0

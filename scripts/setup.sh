@@ -18,7 +18,7 @@ packages=(
   locales
   pandoc gzip dpkg-dev file man-db
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin
-  bash-completion vim libkf5syntaxhighlighting-tools python3
+  bash-completion vim neovim libkf5syntaxhighlighting-tools python3
 )
 missing=()
 for p in "${packages[@]}"; do
