@@ -191,9 +191,11 @@ private:
 // What holds after every typed line, whatever the line was.
 void CheckAfterLine(const state::Interpreter& in) {
     if (in.ModuleDepth != 0) Violated("module depth left at", std::to_string(in.ModuleDepth));
-    if (in.LineCount != static_cast<int>(in.ProgramLines.size()) ||
-        in.ProgramLines.size() != in.LineOrigins.size())
-        Violated("program buffer and its origins differ in length");
+    if (in.LineCount != static_cast<int>(in.ProgramLines.size()))
+        Violated("program buffer and line count differ");
+    if (in.ProgramCounter < static_cast<int>(in.ProgramLines.First()))
+        Violated("the next line to run was let go of", std::to_string(in.ProgramCounter));
+    if (!in.RunningLines.empty()) Violated("a line left marked as running");
     if (in.ProgramCounter < 0 || in.ProgramCounter > in.LineCount)
         Violated("program counter outside the program", std::to_string(in.ProgramCounter));
     if (in.ListCount < 0 || in.ListCount > state::kListSlots)

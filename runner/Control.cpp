@@ -135,8 +135,19 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
     }
     const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));
 
-    const state::Origin saved = in.CurrentOrigin;
-    ++in.ModuleDepth;
+    // Given back however the module ends, running out of memory included.
+    struct Nesting {
+        Interpreter& in;
+        state::Origin saved;
+        explicit Nesting(Interpreter& into) : in(into), saved(into.CurrentOrigin) {
+            ++in.ModuleDepth;
+        }
+        ~Nesting() {
+            --in.ModuleDepth;
+            in.CurrentOrigin = std::move(saved);
+        }
+    } nesting(in);
+    const std::string file = text::Cp1251ToUtf8(path);
     int start = 0, unused = 0, lineNo = 1;
     std::size_t counted = 0;  // CR LFs before `counted` are in lineNo
     do {
@@ -148,15 +159,14 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
             ++lineNo;
             counted = p + 2;
         }
-        in.CurrentOrigin = {text::Cp1251ToUtf8(path), lineNo};
+        in.CurrentOrigin.File = file;
+        in.CurrentOrigin.Line = lineNo;
         RunLine(in);
         if (in.Front.StopRequested()) break;
         const auto next = start < 1 ? std::string::npos
                                     : content.find("\r\n", static_cast<std::size_t>(start) - 1);
         start = next == std::string::npos ? 0 : static_cast<int>(next) + 1;
     } while (start != 0);
-    --in.ModuleDepth;
-    in.CurrentOrigin = saved;
 }
 
 void If(Interpreter& in, const ControlLine& line, int index) {

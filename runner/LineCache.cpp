@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "runner/LineCache.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -101,12 +100,8 @@ state::LineFacts ReadLineFacts(std::string_view line) {
 }
 
 state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at) {
-    // Facts are read as lines are stored; a line stored some other way is read here.
-    auto& known = in.StoredLineFacts;
-    while (known.size() <= at)
-        known.push_back(
-            std::make_unique<state::LineFacts>(ReadLineFacts(in.ProgramLines[known.size()])));
-    return *known[at];
+    if (state::LineFacts* known = in.ProgramLines.FactsOf(at)) return *known;
+    return in.ProgramLines.KeepFacts(at, ReadLineFacts(in.ProgramLines[at]));
 }
 
 }  // namespace runner

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // RunLine: cleaning, the program buffer and replay, block ends, labels and statements.
+#include <algorithm>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "runner/LineCache.h"
 #include "runner/Runner.h"
@@ -104,26 +107,47 @@ bool IsIgnoredLine(std::string_view line) {
     return false;
 }
 
-void RunLine(Interpreter& in) {
-    if (IsIgnoredLine(in.CurrentLine)) return;
-    in.FailedPosition = 0;
+namespace {
 
-    in.ActiveLine = in.ProgramCounter;
-    const auto at = static_cast<std::size_t>(in.ProgramCounter);
-    if (in.ProgramCounter == in.LineCount) {
-        in.ProgramLines.push_back(CleanLine(WithoutTabs(in.CurrentLine)));
-        in.LineOrigins.push_back(in.CurrentOrigin);
-        in.WrittenLines.push_back(in.CurrentLine);
-        in.CaughtUp = true;
-        ++in.ProgramCounter;
-        ++in.LineCount;
-    } else {
-        // Stored lines are already clean: the typed line is dropped unseen.
-        in.CaughtUp = false;
-        ++in.ProgramCounter;
-    }
-    state::LineFacts& facts = StoredLineFacts(in, at);
+// How many lines are stored between two looks for lines no jump can reach.
+constexpr int kReleaseEvery = 4096;
 
+// The first stored line a replay can still reach: the line after a label, the DO line of a
+// block, the next line to run, and every line whose RunLine is still running. Jumps go nowhere
+// else, so the lines before it are never run or reported again.
+std::size_t FirstReachableLine(const Interpreter& in) {
+    int first = in.ProgramCounter;
+    auto lower = [&](const std::string& number) {
+        if (number.empty()) return;
+        const double line = values::TextToNumber(number);
+        first = line < first ? (line < 0 ? 0 : static_cast<int>(line)) : first;
+    };
+    for (const LabelRecord& label : in.LabelTable)
+        if (!label.Name.empty()) lower(label.Line);
+    for (const BlockRecord& block : in.BlockStack)
+        if (!block.State.empty()) lower(block.StartLine);
+    for (const int running : in.RunningLines) first = std::min(first, running);
+    return static_cast<std::size_t>(first);
+}
+
+// Lets go of the stored lines no jump can reach, every few thousand lines stored: a script of
+// modules that run without end, or a long typed session, then keeps a bounded buffer.
+void ReleaseUnreachableLines(Interpreter& in) {
+    if (in.LineCount - in.LinesReleasedAt < kReleaseEvery) return;
+    in.LinesReleasedAt = in.LineCount;
+    in.ProgramLines.LetGoBefore(FirstReachableLine(in));
+}
+
+// Stores CurrentLine as the next line; nothing is stored when memory runs out.
+void StoreCurrentLine(Interpreter& in) {
+    in.ProgramLines.Add(CleanLine(WithoutTabs(in.CurrentLine)), in.CurrentLine, in.CurrentOrigin);
+    in.CaughtUp = true;
+    ++in.ProgramCounter;
+    ++in.LineCount;
+}
+
+// The stored line `at` runs by its facts.
+void RunStoredLine(Interpreter& in, std::size_t at, state::LineFacts& facts) {
     int index = FirstFreeBlock(in);
     if (index == 0) index = 1;
     BlockRecord& innermost = in.BlockStack[static_cast<std::size_t>(index - 1)];
@@ -151,8 +175,49 @@ void RunLine(Interpreter& in) {
     } else if (facts.Grouped) {
         RunGroupedStatement(in, facts.Group, in.ProgramLines[at]);
     } else {
-        std::string line = in.ProgramLines[at];
+        std::string line(in.ProgramLines[at]);
         RunStatement(in, line);
+    }
+}
+
+// A line runs under this mark: the lines a module runs from a control line cannot take that
+// line's text or facts away.
+struct RunningMark {
+    std::vector<int>& lines;
+    RunningMark(std::vector<int>& running, int at) : lines(running) { lines.push_back(at); }
+    ~RunningMark() { lines.pop_back(); }
+};
+
+void RunLineIn(Interpreter& in) {
+    in.ActiveLine = in.ProgramCounter;
+    const int at = in.ProgramCounter;
+    in.RunningLines.reserve(in.RunningLines.size() + 1);
+    if (in.ProgramCounter == in.LineCount) {
+        StoreCurrentLine(in);
+        const RunningMark running(in.RunningLines, at);
+        // A line's first run reads its facts for that run only.
+        state::LineFacts facts = ReadLineFacts(in.ProgramLines[static_cast<std::size_t>(at)]);
+        RunStoredLine(in, static_cast<std::size_t>(at), facts);
+        ReleaseUnreachableLines(in);
+        return;
+    }
+    // Stored lines are already clean: the typed line is dropped unseen.
+    in.CaughtUp = false;
+    ++in.ProgramCounter;
+    const RunningMark running(in.RunningLines, at);
+    RunStoredLine(in, static_cast<std::size_t>(at),
+                  StoredLineFacts(in, static_cast<std::size_t>(at)));
+}
+
+}  // namespace
+
+void RunLine(Interpreter& in) {
+    if (IsIgnoredLine(in.CurrentLine)) return;
+    in.FailedPosition = 0;
+    try {
+        RunLineIn(in);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
     }
 }
 

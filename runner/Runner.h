@@ -72,8 +72,13 @@ std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat)
 void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed = false);
 // RunStatement for a statement of one group (runner/LineCache.h), by what is known of it;
 // text is the statement, for what the known form does not cover.
+// A line or statement that ran out of memory ends with the error line "! Не хватает памяти!";
+// what it had built is gone with the stack, and the registers are left as after a failed
+// statement. Printing it may fail too: then nothing is printed, and the run goes on.
+void EndOutOfMemory(Interpreter& in) noexcept;
+
 void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,
-                         const std::string& text);
+                         std::string_view text);
 
 // Evaluates one flat statement into ResultText: a built-in when one claims it, else an
 // expression.

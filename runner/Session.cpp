@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "runner/Session.h"
 
+#include <new>
+#include <optional>
+
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
@@ -25,49 +28,74 @@ void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& o
     FillMissingTypes(in);
 }
 
-ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
-                            const std::string& displayName) {
-    const auto bytes = in.System.ReadWholeFile(path);
-    if (!bytes) return ScriptOutcome::Unreadable;
-    return RunScriptText(in, *bytes, path, displayName);
-}
+namespace {
 
-ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
-                            const std::string& displayName) {
-    const std::vector<std::string> lines = SplitLines(DecodeSource(in.Encoding, bytes));
-
+ScriptOutcome RunDecodedScript(Interpreter& in, std::string_view content, std::string_view path,
+                               const std::string& displayName) {
     in.ScriptPath.assign(path);
     in.CaughtUp = false;
     ResetVariables(in);
     in.BlockStack[0].State = kProgram;
 
     std::size_t next = 0;
+    int lineNo = 0;
+    std::string_view line;
     auto stopped = [&] {
         if (!in.Front.StopRequested()) return false;
         AbandonRun(in);
         return true;
     };
-    while (next < lines.size()) {
+    for (bool more = NextLine(content, next, line); more;) {
         // A pending replay runs on the last line read as its ticket; when that line is one the
         // runner ignores, "." stands in for it so that the replay still moves on.
-        if (in.ProgramCounter == in.LineCount) {
-            in.CurrentLine = lines[next];
-            in.CurrentOrigin = {displayName, static_cast<int>(++next)};
+        const bool reads = in.ProgramCounter == in.LineCount;
+        if (reads) {
+            in.CurrentLine = line;
+            in.CurrentOrigin = {displayName, ++lineNo};
         } else if (IsIgnoredLine(in.CurrentLine)) {
             in.CurrentLine = ".";
         }
         RunLine(in);
         if (stopped()) return ScriptOutcome::Stopped;
+        if (reads) more = NextLine(content, next, line);
     }
     // Final drain: "." until the runner is caught up.
     in.CurrentLine = ".";
-    in.CurrentOrigin = {displayName, static_cast<int>(lines.size()) + 1};
+    in.CurrentOrigin = {displayName, lineNo + 1};
     do {
         RunLine(in);
         if (stopped()) return ScriptOutcome::Stopped;
     } while (!in.CaughtUp);
     FillMissingTypes(in);
     return ScriptOutcome::Completed;
+}
+
+}  // namespace
+
+ScriptOutcome RunScriptFile(Interpreter& in, std::string_view path,
+                            const std::string& displayName) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = in.System.ReadWholeFile(path);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+        return ScriptOutcome::Completed;
+    }
+    if (!bytes) return ScriptOutcome::Unreadable;
+    return RunScriptText(in, *bytes, path, displayName);
+}
+
+ScriptOutcome RunScriptText(Interpreter& in, std::string_view bytes, std::string_view path,
+                            const std::string& displayName) {
+    // Every line catches its own lack of memory (RunLine); what is left is the decoding and
+    // the bookkeeping around the lines.
+    try {
+        const std::string content = DecodeSource(in.Encoding, bytes);
+        return RunDecodedScript(in, content, path, displayName);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+        return ScriptOutcome::Completed;
+    }
 }
 
 void FillMissingTypes(Interpreter& in) {

@@ -34,14 +34,19 @@ std::string WithCrLf(std::string_view content) {
 std::vector<std::string> SplitLines(std::string_view content) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < content.size()) {
-        auto end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = content.size();
-        lines.emplace_back(content.substr(start, end - start));
-        start = end + 1;
-        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
-    }
+    std::string_view line;
+    while (NextLine(content, start, line)) lines.emplace_back(line);
     return lines;
+}
+
+bool NextLine(std::string_view content, std::size_t& start, std::string_view& line) {
+    if (start >= content.size()) return false;
+    auto end = content.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = content.size();
+    line = content.substr(start, end - start);
+    start = end + 1;
+    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
+    return true;
 }
 
 }  // namespace runner

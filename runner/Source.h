@@ -25,4 +25,8 @@ std::string WithCrLf(std::string_view content);
 // yields no extra line.
 std::vector<std::string> SplitLines(std::string_view content);
 
+// The line SplitLines would give next from `start`, which moves past it; false at the end.
+// For a long script: its lines are read in place instead of copied out first.
+bool NextLine(std::string_view content, std::size_t& start, std::string_view& line);
+
 }  // namespace runner

@@ -106,15 +106,6 @@ void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unrea
     }
 }
 
-// A statement that runs out of memory ends with an error line; what it had built is gone with
-// the stack, and the registers are left as after a failed statement.
-void EndOutOfMemory(Interpreter& in) {
-    in.ResultText.clear();
-    in.EchoRequested = false;
-    in.BuiltinHandled = false;
-    PrintError(in, "! Не хватает памяти!"_cp);
-}
-
 // EvalNested; the result is copied out only for callers that use it.
 bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     if (text.empty() || text == " ") return false;
@@ -144,6 +135,17 @@ void GuardedEvalNested(Interpreter& in, std::string& text, std::string* result) 
 }
 
 }  // namespace
+
+void EndOutOfMemory(Interpreter& in) noexcept {
+    in.ResultText.clear();
+    in.EchoRequested = false;
+    in.BuiltinHandled = false;
+    try {
+        PrintError(in, "! Не хватает памяти!"_cp);
+    } catch (const std::bad_alloc&) {
+        // Not even the error line fits: the statement still ends, and the run goes on.
+    }
+}
 
 std::string EvalNested(Interpreter& in, std::string& text) {
     std::string result;
@@ -209,13 +211,13 @@ void ReadLastStatement(const state::GroupedStatement& grouped, const std::string
 // RunStatement of a statement of one group: the first pass by the facts, and the statement it
 // leaves by the flat form kept for the last result, when the result is the same.
 void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
-                    const std::string& text) {
+                    std::string_view text) {
     in.ScanPos = grouped.ScanPos;
     EvalFlatFacts(in, grouped.Group, false);
     const std::string& result = in.ResultText;
     if (!text::IsErrorResult(result) && HasBracket(result)) {
         // Brackets in the result: the group loop goes on from the first pass.
-        GroupScan scan(text);
+        GroupScan scan{std::string(text)};
         int unused = 0;
         scan.Next(unused);
         if (!RunGroupLoop(in, scan, true)) return;
@@ -279,7 +281,7 @@ void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool re
 }
 
 void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,
-                         const std::string& text) {
+                         std::string_view text) {
     try {
         RunGroupedInto(in, grouped, text);
     } catch (const std::bad_alloc&) {

@@ -18,6 +18,7 @@
 #include "state/LineFacts.h"
 #include "state/Operand.h"
 #include "state/ScanMemo.h"
+#include "state/StoredLines.h"
 #include "state/VarTable.h"
 
 namespace state {
@@ -76,10 +77,13 @@ struct Interpreter {
 
     // Program buffer and replay.
     std::array<BlockRecord, kBlockRecords> BlockStack;
-    std::vector<std::string> ProgramLines;
-    // What each stored line is (runner/LineCache.h). Each apart: a module run from a control
-    // line stores lines while that line's facts are in use.
-    std::vector<std::unique_ptr<LineFacts>> StoredLineFacts;
+    // Each stored line: cleaned, as written, its origin and its facts (state/StoredLines.h).
+    StoredLines ProgramLines;
+    // The stored lines whose RunLine has not returned yet (a module runs from a control line):
+    // they are never let go of.
+    std::vector<int> RunningLines;
+    // LineCount when the runner last let go of the lines no jump can reach.
+    int LinesReleasedAt = 0;
     int ProgramCounter = 0;
     int LineCount = 0;
     bool CaughtUp = false;
@@ -111,17 +115,15 @@ struct Interpreter {
     // The one data file of OPEN, APPEND and SAVE until CLOSE; empty when none is open.
     std::unique_ptr<platform::DataFile> DataFile;
 
-    // Front-end bookkeeping: the script being run, where the current line came from, the
-    // origin of each stored line (so that errors in replayed lines name their own place; the
-    // line being run is ActiveLine below).
+    // Front-end bookkeeping: the script being run, where the current line came from (stored
+    // with the line, so that errors in replayed lines name their own place; the line being run
+    // is ActiveLine below).
     std::string ScriptPath;  // code page 1251, as handed to the file system
     SourceEncoding Encoding = SourceEncoding::Auto;
     Origin CurrentOrigin;
-    std::vector<Origin> LineOrigins;
-    // For error reports: each stored line as it was written (beside ProgramLines), the index of
-    // the stored line being run (-1 before any), and the last statement the expression scanner
-    // rejected with the position its error names (0: none since the line began).
-    std::vector<std::string> WrittenLines;
+    // For error reports: the index of the stored line being run (-1 before any), and the last
+    // statement the expression scanner rejected with the position its error names (0: none
+    // since the line began).
     int ActiveLine = -1;
     std::string FailedStatement;
     int FailedPosition = 0;

@@ -11,8 +11,8 @@ namespace {
 // statement it rejected: what the error report points at.
 state::ErrorContext ContextOf(const state::Interpreter& in, std::string_view message) {
     state::ErrorContext context;
-    if (in.ActiveLine >= 0 && in.ActiveLine < static_cast<int>(in.WrittenLines.size()))
-        context.Written = in.WrittenLines[static_cast<std::size_t>(in.ActiveLine)];
+    if (in.ActiveLine >= 0 && in.ProgramLines.Holds(static_cast<std::size_t>(in.ActiveLine)))
+        context.Written = in.ProgramLines.Written(static_cast<std::size_t>(in.ActiveLine));
     if (in.FailedPosition > 0 && message == SyntaxErrorMessage(in.FailedPosition)) {
         context.Evaluated = in.FailedStatement;
         context.Position = in.FailedPosition;
@@ -23,8 +23,8 @@ state::ErrorContext ContextOf(const state::Interpreter& in, std::string_view mes
 // Where the line being run came from: its stored origin, read only when an error is reported
 // (a replayed line would otherwise copy it on every pass).
 state::Origin ActiveOrigin(const state::Interpreter& in) {
-    if (in.ActiveLine >= 0 && in.ActiveLine < static_cast<int>(in.LineOrigins.size()))
-        return in.LineOrigins[static_cast<std::size_t>(in.ActiveLine)];
+    if (in.ActiveLine >= 0 && in.ProgramLines.Holds(static_cast<std::size_t>(in.ActiveLine)))
+        return in.ProgramLines.OriginOf(static_cast<std::size_t>(in.ActiveLine));
     return {};
 }
 

@@ -203,7 +203,8 @@ TEST(GroupLoop, AStoredStatementOfOneGroupRunsAsTheLoopDoes) {
         EXPECT_EQ(runner::RunScriptFile(looped.in, path, path), runner::ScriptOutcome::Completed);
         unlink(path);
         bool grouped = false;
-        for (const auto& facts : looped.in.StoredLineFacts) grouped = grouped || facts->Grouped;
+        for (const auto* facts : looped.in.ProgramLines.KeptFacts())
+            grouped = grouped || facts->Grouped;
         EXPECT_TRUE(grouped) << line;
         Orsel direct;
         direct.host.TextAnswers.assign(answers.begin(), answers.end());
