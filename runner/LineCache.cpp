@@ -52,8 +52,7 @@ std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view tex
     const std::size_t open = text.find('(');
     // Within the scan's reach (text::ScanToken looks 1000 characters ahead for it); no "(" at
     // all (npos) is beyond it too.
-    if (open > 1000 || FirstNonBlank(text) == ':')
-        return std::nullopt;
+    if (open > 1000 || FirstNonBlank(text) == ':') return std::nullopt;
     const std::size_t close = text.find(')', open);
     if (close == std::string_view::npos || text.find('(', open + 1) != std::string_view::npos)
         return std::nullopt;

@@ -22,10 +22,14 @@ using text::operator""_cp;
 }  // namespace
 
 void RunTypedLine(Interpreter& in, std::string_view line, const state::Origin& origin) {
-    in.CurrentLine.assign(line);
-    in.CurrentOrigin = origin;
-    RunLine(in);
-    FillMissingTypes(in);
+    try {
+        in.CurrentLine.assign(line);
+        in.CurrentOrigin = origin;
+        RunLine(in);
+        FillMissingTypes(in);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory(in);
+    }
 }
 
 namespace {
@@ -40,6 +44,7 @@ ScriptOutcome RunDecodedScript(Interpreter& in, std::string_view content, std::s
     std::size_t next = 0;
     int lineNo = 0;
     std::string_view line;
+    in.CurrentOrigin = {displayName, 0};
     auto stopped = [&] {
         if (!in.Front.StopRequested()) return false;
         AbandonRun(in);
@@ -49,13 +54,18 @@ ScriptOutcome RunDecodedScript(Interpreter& in, std::string_view content, std::s
         // A pending replay runs on the last line read as its ticket; when that line is one the
         // runner ignores, "." stands in for it so that the replay still moves on.
         const bool reads = in.ProgramCounter == in.LineCount;
-        if (reads) {
-            in.CurrentLine = line;
-            in.CurrentOrigin = {displayName, ++lineNo};
-        } else if (IsIgnoredLine(in.CurrentLine)) {
-            in.CurrentLine = ".";
+        try {
+            if (reads) {
+                in.CurrentOrigin.Line = ++lineNo;
+                in.CurrentLine = line;
+            } else if (IsIgnoredLine(in.CurrentLine)) {
+                in.CurrentLine = ".";
+            }
+            RunLine(in);
+        } catch (const std::bad_alloc&) {
+            // The line could not even be taken in: it ends as a line out of memory does.
+            EndOutOfMemory(in);
         }
-        RunLine(in);
         if (stopped()) return ScriptOutcome::Stopped;
         if (reads) more = NextLine(content, next, line);
     }

@@ -25,7 +25,8 @@ char* StoredLines::Reserve(std::size_t bytes, std::size_t line) {
 }
 
 std::uint32_t StoredLines::FileIndex(const std::string& file) {
-    if (!files_.empty() && files_.back() == file) return static_cast<std::uint32_t>(files_.size() - 1);
+    if (!files_.empty() && files_.back() == file)
+        return static_cast<std::uint32_t>(files_.size() - 1);
     const auto known = fileIndex_.find(file);
     if (known != fileIndex_.end()) return known->second;
     const auto index = static_cast<std::uint32_t>(files_.size());
@@ -63,8 +64,7 @@ void StoredLines::Add(std::string_view clean, std::string_view written, const Or
     records_.back() = {static_cast<std::uint32_t>(firstBlock_ + blocks_.size() - 1),
                        static_cast<std::uint32_t>(block.Used),
                        static_cast<std::uint32_t>(clean.size()),
-                       same ? kSameAsClean : static_cast<std::uint32_t>(written.size()),
-                       kNoFacts};
+                       same ? kSameAsClean : static_cast<std::uint32_t>(written.size()), kNoFacts};
     block.Used += bytes;
 }
 

@@ -57,8 +57,8 @@ private:
     static constexpr std::uint32_t kNoFacts = 0;
 
     struct Record {
-        std::uint32_t Block;          // absolute block number
-        std::uint32_t Offset;         // of the cleaned text in its block
+        std::uint32_t Block;   // absolute block number
+        std::uint32_t Offset;  // of the cleaned text in its block
         std::uint32_t CleanLength;
         std::uint32_t WrittenLength;  // kSameAsClean: the written text is the cleaned one
         std::uint32_t Facts;          // slot + 1 in facts_, kNoFacts for none

@@ -132,6 +132,27 @@ else
   fi
 fi
 
+# --- Memory: ten million stored lines, and a module that includes itself twice -----------------
+# Under an address-space limit: a stored line costs a few tens of bytes beyond its text (the
+# label keeps every line within reach of a jump), and a module that runs without end keeps its
+# memory flat and stops at Ctrl+C (SIGINT) at once.
+if ldd "$runner" 2>/dev/null | grep -q 'libasan'; then
+  echo "memory rows: skipped under the address sanitizer"
+else
+  { echo '#top'; yes 'i+' | head -n 10000000; echo '=i'; echo '="still running"'; } > row.osl
+  (ulimit -v 1000000; row ten-million-lines $'10000000\nstill running'; exit $fail) || fail=1
+  rm -f row.osl
+  printf ':MODUL,"w"\n:MODUL,"w"\nk+\n' > w.osl
+  (ulimit -v 400000; timeout --preserve-status -s INT -k 20 4 "$runner" w.osl >out.txt 2>err.txt </dev/null)
+  status=$?
+  if [ "$status" != 130 ] || grep -q 'Не хватает памяти' out.txt ||
+     ! grep -q '^! Слишком глубокая вложенность модулей!$' out.txt ||
+     [ "$(tail -1 out.txt)" != "! Выполнение прервано" ]; then
+    echo "module-twice: exit status $status (130 expected), printed:"; sort out.txt | uniq -c | head
+    fail=1
+  fi
+fi
+
 # --- NUL bytes in texts, paths and command lines --------------------------------------------
 printf '=LEN,"a\0b"\n=OPEN,"a\0b"\n=@SAVE,"c\0d","x"\n=KILL,"row\0*"\n=FLEN,"row.osl\0x"\n' > row.osl
 printf 'r=(SHELL,"true\0 x")\n=r#"true"\n="still running"\n' >> row.osl
