@@ -3,7 +3,8 @@
 # libxdo; Wayland through libwayland-client, xkbcommon and, for KDE's layouts, D-Bus). The
 # programs load it with dlopen at the first ACTIVE or KEY, so none of them links these
 # libraries. It lives at the same place relative to the programs in the build tree and where
-# it is installed: ORSEL_DESKTOP_MODULE_DIR, relative to the folder of the executable.
+# it is installed (cmake/Install.cmake): ORSEL_DESKTOP_MODULE_DIR, relative to the folder of
+# the executable.
 enable_language(C)
 include(GNUInstallDirs)
 find_package(PkgConfig REQUIRED)
@@ -41,7 +42,6 @@ set(ORSEL_DESKTOP_EXPORTS ${CMAKE_SOURCE_DIR}/platform/desktop/exports.map)
 target_link_options(orsel-desktop PRIVATE
   -Wl,--version-script=${ORSEL_DESKTOP_EXPORTS} -Wl,--exclude-libs,ALL)
 set_property(TARGET orsel-desktop APPEND PROPERTY LINK_DEPENDS ${ORSEL_DESKTOP_EXPORTS})
-install(TARGETS orsel-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orsel)
 
 target_compile_definitions(orsel_posix PRIVATE
   ORSEL_DESKTOP_MODULE_DIR="${ORSEL_DESKTOP_MODULE_DIR}")

@@ -30,3 +30,32 @@ if(ORSEL_SANITIZE)
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
 endif()
+
+# The hardening of Debian's own builds, from dpkg-buildflags (with hardening=+all: fortified
+# functions, stack protector, full RELRO with BIND_NOW), for every optimised build, so that the
+# tests run what a package ships. Optimisation and debug information stay the build type's.
+# Not with the sanitizers: they bring their own checks, and fortification needs optimisation.
+option(ORSEL_HARDENING "Build with the hardening flags of dpkg-buildflags" ON)
+if(ORSEL_HARDENING AND NOT ORSEL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  find_program(ORSEL_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${ORSEL_DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    # Its prefix map names the folder cmake ran in: the maps below replace it.
+    list(FILTER flags EXCLUDE REGEX "^(-g|-O[0-9s]?|-f(file|debug|macro)-prefix-map=.*)$")
+    if(kind STREQUAL "LDFLAGS")
+      add_link_options(${flags})
+    else()
+      add_compile_options(${flags})
+    endif()
+  endforeach()
+endif()
+
+# Reproducible builds: the folders of the sources and of the build reach neither the debug
+# information nor __FILE__, so two builds of one commit in two folders give the same bytes.
+# The build folder comes last: it may lie inside the sources, and the last matching map wins.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/)

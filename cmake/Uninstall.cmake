@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: Apache-2.0
+# cmake --build BUILD --target uninstall: removes exactly the files that the last
+# "cmake --install" of the build folder installed, as its install_manifest.txt lists them
+# (ORSEL_MANIFEST), then the folders of Orsel's own that this leaves empty (doc/orsel-run,
+# lib/orsel, ...), and makes the MIME and desktop databases again without Orsel's file type.
+# Folders shared with other programs stay, even when empty.
+if(NOT EXISTS "${ORSEL_MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: no ${ORSEL_MANIFEST} (made by cmake --install)")
+endif()
+file(STRINGS "${ORSEL_MANIFEST}" files)
+set(folders)
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+  if(file MATCHES "^(.*)/mime/packages/[^/]+$")
+    set(ORSEL_MIME_DIR "${CMAKE_MATCH_1}/mime")
+  elseif(file MATCHES "^(.*/applications)/[^/]+\\.desktop$")
+    set(ORSEL_APPLICATIONS_DIR "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+# The prefix is the folder that all the files share; Orsel's own folders are those below it
+# whose path names orsel. Deepest first, so that a folder emptied by its subfolder's removal
+# goes too.
+list(REMOVE_DUPLICATES folders)
+list(GET folders 0 prefix)
+foreach(folder IN LISTS folders)
+  string(FIND "${folder}/" "${prefix}/" at)
+  while(NOT at EQUAL 0)
+    get_filename_component(prefix "${prefix}" DIRECTORY)
+    if(prefix STREQUAL "/")
+      set(prefix "")
+    endif()
+    string(FIND "${folder}/" "${prefix}/" at)
+  endwhile()
+endforeach()
+string(LENGTH "${prefix}" prefix_length)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  while(TRUE)
+    string(SUBSTRING "${folder}" ${prefix_length} -1 below)
+    if(NOT below MATCHES "/orsel[^/]*(/|$)" OR NOT IS_DIRECTORY "${folder}")
+      break()
+    endif()
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(left)
+      break()
+    endif()
+    message(STATUS "Removing the empty folder: ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+
+if(DEFINED ORSEL_MIME_DIR AND DEFINED ORSEL_APPLICATIONS_DIR)
+  include("${CMAKE_CURRENT_LIST_DIR}/DesktopDatabases.cmake")
+endif()
+message(STATUS "Uninstalled the ${ORSEL_MANIFEST} files")
