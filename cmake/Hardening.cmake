@@ -57,5 +57,5 @@ endif()
 # Reproducible builds: the folders of the sources and of the build reach neither the debug
 # information nor __FILE__, so two builds of one commit in two folders give the same bytes.
 # The build folder comes last: it may lie inside the sources, and the last matching map wins.
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
-                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/)
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
