@@ -59,3 +59,6 @@ endif()
 # The build folder comes last: it may lie inside the sources, and the last matching map wins.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+# moc's code includes each header by its path below an include folder, not by a path relative
+# to the build folder, which would differ where the build folder lies elsewhere in the tree.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
