@@ -181,10 +181,12 @@ if(TARGET orsel)
 
   # Installed by hand, not by a package (whose triggers do it), the file type and the menu
   # entry count only once the MIME and desktop databases of the prefix are made again.
-  orsel_installed_path(mime "${CMAKE_INSTALL_DATADIR}" mime)
-  orsel_installed_path(applications "${CMAKE_INSTALL_DATADIR}" applications)
-  install(CODE "set(ORSEL_MIME_DIR \"${mime}\")
-    set(ORSEL_APPLICATIONS_DIR \"${applications}\")
+  set(data "${CMAKE_INSTALL_DATADIR}")
+  if(NOT IS_ABSOLUTE "${data}")
+    set(data "\${CMAKE_INSTALL_PREFIX}/${data}")
+  endif()
+  install(CODE "set(ORSEL_MIME_DIR \"${data}/mime\")
+    set(ORSEL_APPLICATIONS_DIR \"${data}/applications\")
     include(\"${CMAKE_CURRENT_LIST_DIR}/DesktopDatabases.cmake\")" COMPONENT window)
 endif()
 

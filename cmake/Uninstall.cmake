@@ -4,6 +4,7 @@
 # (ORSEL_MANIFEST), then the folders of Orsel's own that this leaves empty (doc/orsel-run,
 # lib/orsel, ...), and makes the MIME and desktop databases again without Orsel's file type.
 # Folders shared with other programs stay, even when empty.
+cmake_minimum_required(VERSION 3.22)
 if(NOT EXISTS "${ORSEL_MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: no ${ORSEL_MANIFEST} (made by cmake --install)")
 endif()

@@ -19,27 +19,34 @@ expect_equal() {  # WHAT GOT EXPECTED
   [ "$2" == "$3" ] || fail "$1: got '$2', expected '$3'"
 }
 
-# The runner works from the package and finds nothing of the build folder.
+# The runner works from the packages and finds nothing of the build folder; apt takes both.
 check_run() {
   expect_equal "orsel-run -e '=2+3'" "$("$usr/bin/orsel-run" -e '=2+3')" 5
   expect_equal "the installed example" \
-    "$(cd "$scratch" && "$usr/bin/orsel-run" "$usr/share/doc/orsel/examples/hello.osl" | tr '\n' ' ')" \
+    "$(cd "$scratch" && "$usr/bin/orsel-run" "$usr/share/doc/orsel-run/examples/hello.osl" | tr '\n' ' ')" \
     "Привет, Orsel! МИР 4 the name is long 10 ten "
   local build
   build=$(cd "$out/.." && pwd)
-  if grep -l -F "$build/" "$usr/bin/orsel-run" "$usr/bin/orsel" 2>/dev/null; then
+  if grep -l -F "$build/" "$usr/bin/orsel-run" "$usr/bin/orsel" "$usr/lib/orsel/"*.so 2>/dev/null; then
     fail "an installed program names the build folder $build"
   fi
   local depends
   depends=$(dpkg-deb -f "$out"/orsel_*.deb Depends)
   for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
-    [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+    [[ $depends == *"$library"* ]] || fail "the window's Depends lacks $library: $depends"
+  done
+  depends=$(dpkg-deb -f "$out"/orsel-run_*.deb Depends)
+  for library in libc6 libstdc++6 libedit2; do
+    [[ $depends == *"$library"* ]] || fail "the runner's Depends lacks $library: $depends"
   done
   expect_equal "Package" "$(dpkg-deb -f "$out"/orsel_*.deb Package)" orsel
-  # apt can install it here: every dependency is a package it knows.
-  local deb
-  deb=$(echo "$out"/orsel_*.deb)
-  grep -q '^Inst orsel ' <<<"$(apt-get -s install "$deb" 2>&1)" || fail "apt-get -s install: $(apt-get -s install "$deb" 2>&1 | tail -3)"
+  expect_equal "Package" "$(dpkg-deb -f "$out"/orsel-run_*.deb Package)" orsel-run
+  # apt can install them here: every dependency is a package it knows.
+  local simulated
+  simulated=$(apt-get -s install "$out"/orsel-run_*.deb "$out"/orsel_*.deb 2>&1)
+  for package in orsel-run orsel; do
+    grep -q "^Inst $package " <<<"$simulated" || fail "apt-get -s install $package: $(tail -3 <<<"$simulated")"
+  done
 }
 
 # Every file a desktop, man, bash and the editors look for, and no stray program.
@@ -52,11 +59,111 @@ check_files() {
     share/bash-completion/completions/orsel-run share/bash-completion/completions/orsel
     share/org.kde.syntax-highlighting/syntax/orsel.xml
     share/vim/vimfiles/syntax/orsel.vim share/vim/vimfiles/ftdetect/orsel.vim
-    share/doc/orsel/README.md share/doc/orsel/language.md share/doc/orsel/examples/hello.osl
+    share/doc/orsel-run/README.md share/doc/orsel-run/language.md.gz
+    share/doc/orsel-run/examples/hello.osl
+    share/doc/orsel-run/copyright share/doc/orsel-run/changelog.gz
+    share/doc/orsel/copyright share/doc/orsel/changelog.gz
+    lib/orsel/liborsel-desktop.so
   )
   for f in "${wanted[@]}"; do [ -f "$usr/$f" ] || fail "missing /usr/$f"; done
   expect_equal "programs in /usr/bin" "$(cd "$usr/bin" && echo *)" "orsel orsel-run"
   expect_equal "folders outside /usr" "$(cd "$root" && echo *)" "usr"
+  expect_equal "the file type's files" "$(cd "$usr/share/mime" && find . -type f)" "./packages/orsel.xml"
+  expect_equal "software-centre entries" "$(cd "$usr/share/metainfo" && echo *.metainfo.xml | wc -w)" 1
+}
+
+# What each package holds: the window's files only in orsel, which depends on the runner of
+# its own version; the runner with no GUI toolkit; neither with maintainer scripts; each with
+# its copyright, its changelog and no large documentation uncompressed.
+check_packages() {
+  local runner window version
+  runner=$(echo "$out"/orsel-run_*.deb) window=$(echo "$out"/orsel_*.deb)
+  version=$(dpkg-deb -f "$window" Version)
+  expect_equal "runner's version" "$(dpkg-deb -f "$runner" Version)" "$version"
+  local window_only=(
+    usr/bin/orsel usr/share/man/man1/orsel.1.gz usr/share/applications/orsel.desktop
+    usr/share/icons/hicolor/scalable/apps/orsel.svg usr/share/mime/packages/orsel.xml
+    usr/share/bash-completion/completions/orsel
+  )
+  for f in "${window_only[@]}"; do
+    [ -f "$out/orsel/$f" ] || fail "orsel lacks /$f"
+    [ ! -e "$out/orsel-run/$f" ] || fail "orsel-run holds the window's /$f"
+  done
+  [ -n "$(find "$out/orsel/usr/share/metainfo" -name '*.metainfo.xml')" ] || fail "orsel lacks its metainfo"
+  for f in usr/bin/orsel-run usr/lib/orsel/liborsel-desktop.so usr/share/man/man1/orsel-run.1.gz \
+    usr/share/bash-completion/completions/orsel-run usr/share/applications/orsel-run.desktop \
+    usr/share/vim/vimfiles/syntax/orsel.vim usr/share/org.kde.syntax-highlighting/syntax/orsel.xml \
+    usr/share/doc/orsel-run/README.md; do
+    [ -f "$out/orsel-run/$f" ] || fail "orsel-run lacks /$f"
+  done
+  local shared
+  shared=$(comm -12 <(cd "$out/orsel-run" && find . -type f | sort) <(cd "$out/orsel" && find . -type f | sort))
+  expect_equal "files in both packages" "$shared" ""
+  local depends
+  depends=$(dpkg-deb -f "$window" Depends)
+  [[ $depends == "orsel-run (= $version),"* ]] || fail "orsel does not depend on orsel-run (= $version): $depends"
+  depends=$(dpkg-deb -f "$runner" Depends)
+  if grep -q -i -E 'qt|gtk|gdk|wx|fltk|libgl|libegl' <<<"$depends"; then
+    fail "orsel-run depends on a GUI toolkit: $depends"
+  fi
+  local deb package
+  for deb in "$runner" "$window"; do
+    package=$(dpkg-deb -f "$deb" Package)
+    expect_equal "$package's control files" "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')" "control md5sums "
+    for field in Maintainer Homepage; do
+      [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "$package has no $field"
+    done
+    expect_equal "$package's source" "$(dpkg-deb -f "$deb" Source)" orsel
+    local doc=$out/$package/usr/share/doc/$package
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$doc/copyright" ||
+      fail "$package's copyright is not in the machine-readable format"
+    grep -q -F '/usr/share/common-licenses/Apache-2.0' "$doc/copyright" ||
+      fail "$package's copyright does not point at the licence"
+    zcat "$doc/changelog.gz" > "$scratch/changelog"
+    expect_equal "$package's changelog version" \
+      "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" "$version"
+    local large
+    large=$(find "$out/$package/usr/share/doc" -type f ! -name '*.gz' -size +4096c)
+    expect_equal "$package's uncompressed documentation over 4 kB" "$large" ""
+  done
+}
+
+# Hardened like Debian's own builds, stripped, without the compiler's .comment.
+check_hardening() {
+  local elf
+  for elf in "$usr/bin/orsel-run" "$usr/bin/orsel" "$usr/lib/orsel/liborsel-desktop.so"; do
+    local dynamic headers sections symbols name=${elf#"$root"}
+    dynamic=$(readelf -dW "$elf") headers=$(readelf -lW "$elf") sections=$(readelf -SW "$elf")
+    symbols=$(readelf -sW --dyn-syms "$elf")
+    grep -q 'BIND_NOW' <<<"$dynamic" || fail "$name: no BIND_NOW"
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "$name: no RELRO"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name: no stack protector"
+    grep -q -E '__[a-z_]+_chk@' <<<"$symbols" || fail "$name: no fortified functions"
+    grep -q -E '\.comment|\.symtab|\.debug_' <<<"$sections" && fail "$name: not stripped of .comment, symbols or debug information"
+  done
+  grep -q -E 'Type: +DYN' <<<"$(readelf -hW "$usr/bin/orsel-run")" || fail "orsel-run is no PIE"
+}
+
+# Read the way a Debian maintainer reads them: no error, no warning.
+check_lintian() {
+  local report
+  report=$(lintian -EvIL +pedantic --fail-on error,warning "$out"/orsel-run_*.deb "$out"/orsel_*.deb 2>&1) ||
+    fail "lintian"
+  grep -v '^N: ' <<<"$report" || true
+  grep -q -E '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
+  return 0
+}
+
+# The software-centre entry is valid, names the menu entry and the package's release.
+check_metainfo() {
+  local metainfo version
+  metainfo=$(find "$usr/share/metainfo" -name '*.metainfo.xml')
+  version=$(dpkg-deb -f "$out"/orsel_*.deb Version)
+  appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
+  grep -q '<launchable type="desktop-id">orsel.desktop</launchable>' "$metainfo" || fail "no launchable"
+  [ -f "$usr/share/applications/orsel.desktop" ] || fail "the launchable's entry is missing"
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "no release $version"
+  grep -q -E '<image[^>]*>https://[^<]+\.png</image>' "$metainfo" || fail "no screenshot"
 }
 
 # Both menu entries are valid, name the installed programs and carry KWin's grant key.
@@ -199,7 +306,7 @@ check_window_file() {
 }
 
 case $check in
-  run | files | desktop | mime | man | completion | kate | vim | window-file)
+  run | files | packages | hardening | lintian | metainfo | desktop | mime | man | completion | kate | vim | window-file)
     "check_${check//-/_}" ;;
   *) echo "unknown check '$check'"; exit 2 ;;
 esac

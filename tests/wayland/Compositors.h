@@ -188,10 +188,13 @@ inline bool RunningAsRoot() {
 inline void GiveToNobody(const fs::path& path) {
     const passwd* pw = getpwnam("nobody");
     if (!pw || !RunningAsRoot()) return;
-    chown(path.c_str(), pw->pw_uid, pw->pw_gid);
+    // Best effort: a file left to root makes the compositor's test fail where it is used.
+    const auto give = [pw](const fs::path& file) {
+        return chown(file.c_str(), pw->pw_uid, pw->pw_gid) == 0;
+    };
+    give(path);
     if (fs::is_directory(path))
-        for (const auto& entry : fs::recursive_directory_iterator(path))
-            chown(entry.path().c_str(), pw->pw_uid, pw->pw_gid);
+        for (const auto& entry : fs::recursive_directory_iterator(path)) give(entry.path());
 }
 
 // Copies of programs where the nobody user can run them, whatever the permissions of the build
