@@ -19,6 +19,7 @@ packages=(
   pandoc gzip dpkg-dev file man-db
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin
   bash-completion vim neovim libkf5syntaxhighlighting-tools python3
+  lintian appstream debootstrap git
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -59,13 +59,16 @@ check_files() {
     share/bash-completion/completions/orsel-run share/bash-completion/completions/orsel
     share/org.kde.syntax-highlighting/syntax/orsel.xml
     share/vim/vimfiles/syntax/orsel.vim share/vim/vimfiles/ftdetect/orsel.vim
-    share/doc/orsel-run/README.md share/doc/orsel-run/language.md.gz
+    share/doc/orsel-run/README.md share/doc/orsel-run/language.md
     share/doc/orsel-run/examples/hello.osl
     share/doc/orsel-run/copyright share/doc/orsel-run/changelog.gz
     share/doc/orsel/copyright share/doc/orsel/changelog.gz
     lib/orsel/liborsel-desktop.so
   )
-  for f in "${wanted[@]}"; do [ -f "$usr/$f" ] || fail "missing /usr/$f"; done
+  # Documentation over 4 kB is compressed.
+  for f in "${wanted[@]}"; do
+    [ -f "$usr/$f" ] || { [[ $f == share/doc/* ]] && [ -f "$usr/$f.gz" ]; } || fail "missing /usr/$f"
+  done
   expect_equal "programs in /usr/bin" "$(cd "$usr/bin" && echo *)" "orsel orsel-run"
   expect_equal "folders outside /usr" "$(cd "$root" && echo *)" "usr"
   expect_equal "the file type's files" "$(cd "$usr/share/mime" && find . -type f)" "./packages/orsel.xml"
@@ -94,7 +97,7 @@ check_packages() {
     usr/share/bash-completion/completions/orsel-run usr/share/applications/orsel-run.desktop \
     usr/share/vim/vimfiles/syntax/orsel.vim usr/share/org.kde.syntax-highlighting/syntax/orsel.xml \
     usr/share/doc/orsel-run/README.md; do
-    [ -f "$out/orsel-run/$f" ] || fail "orsel-run lacks /$f"
+    [ -f "$out/orsel-run/$f" ] || [ -f "$out/orsel-run/$f.gz" ] || fail "orsel-run lacks /$f"
   done
   local shared
   shared=$(comm -12 <(cd "$out/orsel-run" && find . -type f | sort) <(cd "$out/orsel" && find . -type f | sort))
