@@ -45,3 +45,8 @@ add_test(NAME package.user-install
                  ${CMAKE_BINARY_DIR}/package-user-install)
 set_tests_properties(package.user-install PROPERTIES
   LABELS package TIMEOUT 300 RESOURCE_LOCK orsel_install_manifest)
+
+add_test(NAME package.release-settings
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/release-settings.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/package-release-settings)
+set_tests_properties(package.release-settings PROPERTIES LABELS package TIMEOUT 300)

@@ -19,3 +19,10 @@ for package in orsel-run orsel; do
   dpkg -x "${debs[0]}" "$out/$package"
   dpkg -x "${debs[0]}" "$out/root"
 done
+
+# An archive to unpack anywhere is refused: its menu entries could not name the programs.
+if (cd "$build" && cpack -G TGZ -B "$out/tgz") > "$out/tgz.log" 2>&1; then
+  echo "cpack -G TGZ made an archive"; exit 1
+fi
+grep -q 'cpack makes only the Debian packages' "$out/tgz.log" || { cat "$out/tgz.log"; exit 1; }
+rm -rf "$out/tgz"
