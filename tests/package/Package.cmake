@@ -38,7 +38,7 @@ add_test(NAME package.reproducible
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reproducible.sh ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}/package-reproducible)
 set_tests_properties(package.reproducible PROPERTIES
-  LABELS package TIMEOUT 900 SKIP_RETURN_CODE 77)
+  LABELS package TIMEOUT 900 SKIP_RETURN_CODE 77 PROCESSORS 4)
 
 add_test(NAME package.user-install
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/user-install.sh ${CMAKE_BINARY_DIR}

@@ -11,7 +11,7 @@ commit=$(git -c safe.directory="$source" -C "$source" rev-parse HEAD 2>/dev/null
   { echo "skipped: $source is no git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
 jobs=$(nproc)
-[ "$jobs" -le 6 ] || jobs=6
+[ "$jobs" -le 4 ] || jobs=4  # as the test's PROCESSORS tell ctest
 rm -rf "$out"
 mkdir -p "$out"
 trap 'rm -rf "$out/one" "$out/second-place"' EXIT
