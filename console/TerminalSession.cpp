@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "check/Checker.h"
 #include "console/Completion.h"
 #include "console/LineEditor.h"
 #include "console/StopAwareRead.h"
@@ -63,6 +64,15 @@ std::string PromptOf(const state::Interpreter& in, const StateText& t) {
     return prompt;
 }
 
+// A checker warning of typed line `number`, as --check shows a file's, and the line as it
+// should be written below it.
+std::string WarningReport(int number, const check::Warning& w) {
+    std::string report = "-:" + std::to_string(number) + ":" + std::to_string(w.Column) +
+                         ": warning: " + w.Message + "\n";
+    if (!w.Fix.empty()) report += "    " + w.Fix + "\n";
+    return report;
+}
+
 }  // namespace
 
 bool IsStatementKeptUnrun(const state::Interpreter& in, std::string_view line) {
@@ -106,6 +116,7 @@ void RunTypedSession(state::Interpreter& in, TerminalFrontEnd& host) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return line;
     };
+    check::TypedLineChecker checker;
     int number = 0;
     for (;;) {
         const auto line = readLine();
@@ -127,7 +138,12 @@ void RunTypedSession(state::Interpreter& in, TerminalFrontEnd& host) {
             continue;
         }
         host.ResetErrorLimit();
-        runner::RunTypedLine(in, runner::DecodeSource(in.Encoding, *line), {"-", ++number});
+        const std::string typed = runner::DecodeSource(in.Encoding, *line);
+        ++number;
+        // The traps of the line, before what it prints.
+        for (const check::Warning& w : checker.Check(text::Cp1251ToUtf8(typed)))
+            host.SayOnStandardError(WarningReport(number, w));
+        runner::RunTypedLine(in, typed, {"-", number});
         if (host.OutputState() != StandardOutput::State::Writing) break;
         if (TerminalFrontEnd::Interrupted()) {
             runner::AbandonRun(in);

@@ -509,3 +509,26 @@ TEST_F(TerminalRunner, FoldsARepeatedErrorReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed line's traps are shown before what it prints, in the form --check gives a file's.
+TEST_F(TerminalRunner, ShowsATypedLinesWarningsBeforeItsResult) {
+    Terminal t(folder_);
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("x = 5\r");
+    EXPECT_TRUE(t.WaitFor("-:1:2: warning: \"x = 5\" only reads x")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=LEN,\"0\"   ! 0\r");
+    EXPECT_TRUE(t.WaitFor("-:2:9: warning: the blank ends the expression")) << t.Shown();
+    EXPECT_TRUE(t.WaitFor("\r\n0\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type("=2+3\r");
+    EXPECT_TRUE(t.WaitFor("\r\n5\r\n")) << t.Shown();
+    ASSERT_TRUE(t.WaitFor("> "));
+    t.Type(std::string(1, kCtrlD));
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+    EXPECT_EQ(t.Count("warning:"), 2u) << t.Shown();
+}
+
+}  // namespace
