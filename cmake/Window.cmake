@@ -11,6 +11,7 @@ add_library(orsel_window STATIC
   ${CMAKE_SOURCE_DIR}/console/WindowSettings.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowLanguage.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowHistory.cpp
+  ${CMAKE_SOURCE_DIR}/console/WindowTexts.cpp
   ${CMAKE_SOURCE_DIR}/console/WindowSession.cpp)
 set_target_properties(orsel_window PROPERTIES AUTOMOC ON)
 target_link_libraries(orsel_window PUBLIC orsel_posix Qt6::Widgets)

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,7 +70,8 @@ QStringList SortedAlphabetically(const QStringList& lines) {
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(const WindowTexts& texts, const QString& historyFile)
+    : texts_(texts), history_(historyFile) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orsel"));
     // A fixed single border: a title with the close button only.
@@ -78,6 +80,18 @@ MainWindow::MainWindow() {
     setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
     setFont(SansFont(false));
     CreateControls();
+    const std::pair<QWidget*, WindowText> tips[] = {
+        {done_, WindowText::DoneTip},
+        {command3_, WindowText::ClearOutputTip},
+        {command1_, WindowText::RefreshTip},
+        {command4_, WindowText::ClearVariablesTip},
+        {command2_, WindowText::FileTip},
+        {check1_, WindowText::SortTip},
+    };
+    for (const auto& [control, tip] : tips) control->setToolTip(texts(tip));
+    exits_->SetDroppedText([texts](qint64 lines) {
+        return texts(WindowText::DroppedLines).arg(texts.Count(lines));
+    });
 }
 
 void MainWindow::CreateControls() {
@@ -176,24 +190,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             ShowHistoryLine(history_.Newer());
             return true;
         }
+        if (key == Qt::Key_Escape) {
+            emit LeaveRequested();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::QueueOutput(const QString& line) {
+void MainWindow::QueueOutput(const QString& line, OutputView::Kind kind) {
     if (!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n'))) {
-        pending_.append(line);
+        pending_.push_back({line, kind, {}});
         return;
     }
     QString shown = line;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    pending_.append(shown.split(QLatin1Char('\n')));
+    for (const QString& piece : shown.split(QLatin1Char('\n'))) pending_.push_back({piece, kind, {}});
+}
+
+void MainWindow::NoteNewest(const QString& note) {
+    if (!pending_.empty())
+        pending_.back().note = note;
+    else
+        exits_->NoteNewest(note);
 }
 
 void MainWindow::FlushOutput() {
-    if (pending_.isEmpty()) return;
-    exits_->AppendLines(pending_);
+    if (pending_.empty()) return;
+    exits_->AppendEntries(std::move(pending_));
     pending_.clear();
 }
 
@@ -212,7 +237,29 @@ void MainWindow::ShowState(const QString& brief, const QString& explanation) {
     inter_->setToolTip(explanation);
 }
 
-void MainWindow::ShowVariables(const QStringList& lines) {
+void MainWindow::ShowVariables(const std::vector<VariableLine>& variables) {
+    const QFontMetrics metrics(combo1_->font());
+    // The list's inside, less the frame of an item.
+    const int width = combo1_->viewport()->width() - 2 * combo1_->frameWidth() - 6;
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(variables.size()));
+    for (const VariableLine& v : variables) {
+        const QString start = v.name + QStringLiteral(" = ");
+        QString line = start + v.value + v.suffix;
+        if (v.length > v.value.size() || metrics.horizontalAdvance(line) > width) {
+            // name = the start of the value… (Type, length N)
+            const QString tail = v.suffix.chopped(1) + QStringLiteral(", ") +
+                                 texts_(WindowText::ValueLength).arg(texts_.Count(v.length)) +
+                                 QLatin1Char(')');
+            const int room = std::max(width - metrics.horizontalAdvance(start + tail),
+                                      metrics.horizontalAdvance(QStringLiteral("MMMM…")));
+            QString shown = metrics.elidedText(v.value.left(512) + QStringLiteral("…"),
+                                               Qt::ElideRight, room);
+            if (!shown.endsWith(QStringLiteral("…"))) shown += QStringLiteral("…");
+            line = start + shown + tail;
+        }
+        lines.append(line);
+    }
     combo1_->clear();
     combo1_->addItems(lines);
     combo2_->clear();
@@ -222,12 +269,12 @@ void MainWindow::ShowVariables(const QStringList& lines) {
 void MainWindow::SetRunning(bool running) {
     if (running == running_) return;
     running_ = running;
-    if (running) focusBefore_ = focusWidget();
     const std::initializer_list<QWidget*> inputs = {inter_,    done_,     command3_, command1_,
                                                     command4_, command2_, check1_};
     for (QWidget* control : inputs) control->setEnabled(!running);
     if (running) return;
-    if (focusBefore_) focusBefore_->setFocus();
+    // Typing goes on where it is done, also after a click on File.
+    inter_->setFocus();
     if (closePending_) {
         closePending_ = false;
         close();

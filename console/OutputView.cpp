@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -31,6 +32,31 @@ QString WithoutTabs(const QString& line) {
     return out;
 }
 
+// The colour of a line of each kind; error and warning lines stand out in the colours editors
+// use for them, lighter on a dark background.
+QColor PenFor(OutputView::Kind kind, const QPalette& colours) {
+    const bool dark = colours.base().color().lightness() < 128;
+    switch (kind) {
+        case OutputView::Kind::Error:
+            return dark ? QColor(0xff, 0x6b, 0x6b) : QColor(0xb0, 0x00, 0x00);
+        case OutputView::Kind::Warning:
+            return dark ? QColor(0xff, 0xb8, 0x4d) : QColor(0x8a, 0x52, 0x00);
+        case OutputView::Kind::Input:
+            return dark ? QColor(0x7a, 0xb8, 0xff) : QColor(0x00, 0x3c, 0x9e);
+        case OutputView::Kind::Notice:
+        case OutputView::Kind::Dropped:
+            return colours.placeholderText().color();
+        case OutputView::Kind::Printed:
+            break;
+    }
+    return colours.text().color();
+}
+
+QString DroppedInEnglish(qint64 lines) {
+    return QStringLiteral("… %1 earlier lines not kept")
+        .arg(QLocale(QLocale::English).toString(lines));
+}
+
 bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
@@ -51,25 +77,54 @@ void OutputView::SetLineLimit(qsizetype limit) {
 }
 
 void OutputView::AppendLines(const QStringList& lines, Kind kind) {
-    for (const QString& line : lines) {
-        lines_.push_back({WithoutTabs(line), kind});
-        widest_ = std::max(widest_, lines_.back().text.size());
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) entries.push_back({line, kind, {}});
+    AppendEntries(std::move(entries));
+}
+
+void OutputView::AppendEntries(std::vector<Entry> entries) {
+    for (Entry& entry : entries) {
+        entry.text = WithoutTabs(entry.text);
+        widest_ = std::max(widest_, entry.text.size() + (entry.note.isEmpty() ? 0 : entry.note.size() + 2));
+        lines_.push_back(std::move(entry));
     }
-    const auto excess = static_cast<qint64>(lines_.size()) - limit_;
-    if (excess > 0) {
-        lines_.erase(lines_.begin(), lines_.begin() + excess);
-        firstSerial_ += excess;
-        anchor_ = Clamped(anchor_);
-        cursor_ = Clamped(cursor_);
-    }
+    DropOverLimit();
     UpdateScrollBars();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
+}
+
+// The oldest lines beyond the limit go; the first line kept then says how many went.
+void OutputView::DropOverLimit() {
+    const qint64 counted = static_cast<qint64>(lines_.size()) - (dropped_ > 0 ? 1 : 0);
+    const qint64 excess = counted - limit_;
+    if (excess <= 0) return;
+    if (dropped_ == 0) {
+        lines_.push_front({{}, Kind::Dropped, {}});
+        --firstSerial_;
+    }
+    lines_.erase(lines_.begin() + 1, lines_.begin() + 1 + excess);
+    firstSerial_ += excess;
+    dropped_ += excess;
+    lines_.front().text = droppedText_ ? droppedText_(dropped_) : DroppedInEnglish(dropped_);
+    widest_ = std::max(widest_, lines_.front().text.size());
+    anchor_ = Clamped(anchor_);
+    cursor_ = Clamped(cursor_);
+}
+
+void OutputView::NoteNewest(const QString& note) {
+    if (lines_.empty()) return;
+    lines_.back().note = note;
+    widest_ = std::max(widest_, lines_.back().text.size() + note.size() + 2);
+    UpdateScrollBars();
     viewport()->update();
 }
 
 void OutputView::Clear() {
     firstSerial_ += static_cast<qint64>(lines_.size());
     lines_.clear();
+    dropped_ = 0;
     widest_ = 0;
     anchor_ = cursor_ = {firstSerial_, 0};
     UpdateScrollBars();
@@ -159,10 +214,16 @@ void OutputView::paintEvent(QPaintEvent*) {
                                  static_cast<int>(end - start) * charWidth, height,
                                  colours.highlight());
         }
-        painter.setFont(line.kind == Kind::Notice ? noticeFont : font());
-        painter.setPen(line.kind == Kind::Notice ? colours.placeholderText().color()
-                                                 : colours.text().color());
+        const bool apart = line.kind == Kind::Notice || line.kind == Kind::Dropped;
+        painter.setFont(apart ? noticeFont : font());
+        painter.setPen(PenFor(line.kind, colours));
         painter.drawText(left, top + metrics.ascent(), line.text);
+        if (!line.note.isEmpty()) {
+            painter.setFont(noticeFont);
+            painter.setPen(colours.placeholderText().color());
+            painter.drawText(left + static_cast<int>(line.text.size() + 2) * charWidth,
+                             top + metrics.ascent(), line.note);
+        }
         if (HasSelection() && serial >= from.serial && serial <= to.serial) {
             // The selected characters again, in the highlighted text colour.
             const qsizetype start = serial == from.serial ? from.column : 0;

@@ -33,6 +33,9 @@ public:
 
     void SetOutput(LineSink print, Flush flush);
     void SetNoticeOutput(NoticeOutput show) { showNotice_ = std::move(show); }
+    // Told where each error line just printed came from.
+    using ErrorOrigin = std::function<void(const state::Origin&)>;
+    void SetErrorOrigin(ErrorOrigin note) { noteOrigin_ = std::move(note); }
     // Where the system hands a one-time notice for the user (UTF-8), such as why ACTIVE or KEY
     // cannot reach the desktop. It may be called from any thread; the notice is shown in the
     // output box, in its place among the printed lines, but is no printed line of the language.
@@ -50,7 +53,9 @@ public:
     bool StopPending() const { return stop_; }
 
     void Print(std::string_view line) override;
-    void ReportError(const state::Origin&, std::string_view) override {}
+    void ReportError(const state::Origin& where, std::string_view) override {
+        if (noteOrigin_) noteOrigin_(where);
+    }
     bool StopRequested() override;
     std::optional<int> MessageBox(std::string_view prompt, std::string_view title,
                                   int style) override;
@@ -69,6 +74,7 @@ private:
     LineSink print_;
     Flush flush_;
     NoticeOutput showNotice_;
+    ErrorOrigin noteOrigin_;
     QPointer<QWidget> window_;
     std::unique_ptr<InputGuard> guard_;
     std::shared_ptr<Notices> notices_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The lines typed into the input box, for walking back and forth with Up and Down.
+// The lines typed into the input box, for walking back and forth with Up and Down, kept from
+// one session to the next in a file of the user's (one line each, UTF-8, the newest last).
 #pragma once
 
 #include <QString>
@@ -10,8 +11,17 @@ namespace console {
 
 class LineHistory {
 public:
+    static constexpr qsizetype kKeptLines = 1000;
+
+    // Reads the lines kept in `file` (empty: none are kept).
+    explicit LineHistory(QString file = {});
+
+    // $XDG_STATE_HOME/orsel/window-history, by default ~/.local/state/orsel/window-history,
+    // beside the terminal's history; empty when the user has no home.
+    static QString DefaultFile();
+
     // A line was run: it becomes the newest entry (unless it repeats the newest or is empty)
-    // and the walk stands on it, as the box still shows it.
+    // and the walk stands on it, as the box still shows it. The file is written again.
     void Record(const QString& line);
 
     // The user edited the box: the walk starts again from the end, and the edited text is
@@ -24,6 +34,9 @@ public:
     std::optional<QString> Newer();
 
 private:
+    void Save() const;
+
+    QString file_;
     QStringList lines_;
     qsizetype position_ = 0;  // lines_.size(): at the draft, past the newest entry
     QString draft_;

@@ -2,11 +2,15 @@
 #include "console/WindowSession.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QStringList>
+#include <QTreeView>
 
 #include "console/QtText.h"
-#include "console/WindowSettings.h"
+#include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/Literals.h"
 
 namespace console {
 
@@ -31,18 +35,46 @@ private:
     WindowSession& session_;
 };
 
-WindowSession::WindowSession() {
-    host_.SetOutput([this](std::string_view line) { form_.QueueOutput(FromCp1251(line)); },
-                    [this] { form_.FlushOutput(); });
+namespace {
+
+// The origin of typed lines in error reports.
+constexpr const char* kTypedLine = "typed line";
+
+// Lets the file dialog's columns (name, size, type, date) take the width of what they show.
+// The desktop's own dialog, where there is one, lays itself out.
+QString ChooseScriptFile(QWidget* parent) {
+    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(kScriptFilter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    for (QTreeView* details : dialog.findChildren<QTreeView*>()) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setStretchLastSection(false);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+WindowSession::WindowSession()
+    : settings_(WindowSettings::Read()),
+      texts_(QLocale::system()),
+      form_(texts_, LineHistory::DefaultFile()) {
+    host_.SetOutput(
+        [this](std::string_view line) {
+            form_.QueueOutput(FromCp1251(line), text::IsErrorResult(line)
+                                                    ? OutputView::Kind::Error
+                                                    : OutputView::Kind::Printed);
+        },
+        [this] { form_.FlushOutput(); });
     host_.SetNoticeOutput([this](const QString& notice) { form_.ShowNotice(notice); });
+    host_.SetErrorOrigin(
+        [this](const state::Origin& origin) { form_.NoteNewest(OriginText(origin)); });
     host_.SetWindow(&form_);
-    form_.SetOutputLimit(WindowSettings::Read().outputLines);
+    form_.SetOutputLimit(settings_.outputLines);
     // HOOK (desktop notices): the system's one-time desktop notice into the output box.
     system_.SetDesktopNoticeSink(Notices());
-    ChooseScript = [this] {
-        return QFileDialog::getOpenFileName(&form_, QString(), QString(),
-                                            QString::fromUtf8(kScriptFilter));
-    };
+    ChooseScript = [this] { return ChooseScriptFile(&form_); };
 
     ShowState(false);
 
@@ -52,12 +84,39 @@ WindowSession::WindowSession() {
     QObject::connect(&form_, &MainWindow::ResetRequested, &form_, [this] { ResetVariables(); });
     QObject::connect(&form_, &MainWindow::RefreshRequested, &form_, [this] { RefreshLists(); });
     QObject::connect(&form_, &MainWindow::StopRequested, &form_, [this] { host_.RequestStop(); });
+    QObject::connect(&form_, &MainWindow::LeaveRequested, &form_, [this] { ReturnToTyping(); });
+}
+
+QString WindowSession::OriginText(const state::Origin& origin) const {
+    if (origin.File.empty()) return {};
+    if (origin.File == kTypedLine) return texts_(WindowText::TypedLine).arg(origin.Line);
+    return QFileInfo(QString::fromStdString(origin.File)).fileName() + QLatin1Char(':') +
+           QString::number(origin.Line);
+}
+
+void WindowSession::ShowWarnings(const std::vector<check::Warning>& warnings,
+                                 const std::function<QString(int line)>& where) {
+    for (const check::Warning& w : warnings) {
+        // Columns as the window counts characters.
+        const QString place = where(w.Line) + QLatin1Char(':') + QString::number(w.Utf16Column + 1);
+        form_.QueueOutput(texts_(WindowText::Warning).arg(place, QString::fromStdString(w.Message)),
+                          OutputView::Kind::Warning);
+        if (!w.Fix.empty())
+            form_.QueueOutput(QStringLiteral("    ") + QString::fromStdString(w.Fix),
+                              OutputView::Kind::Warning);
+    }
 }
 
 void WindowSession::RunTyped(const QString& line) {
     if (host_.Running()) return;
+    // The typed line echoed, as a terminal shows it above what it prints.
+    form_.QueueOutput(QStringLiteral("> ") + line, OutputView::Kind::Input);
+    const int number = ++typedLines_;
+    if (settings_.checkLines)
+        ShowWarnings(typedChecker_.Check(line.toStdString()),
+                     [this, number](int) { return texts_(WindowText::TypedLine).arg(number); });
     RunScope run(*this);
-    runner::RunTypedLine(in_, ToCp1251(line), {"typed line", ++typedLines_});
+    runner::RunTypedLine(in_, ToCp1251(line), {kTypedLine, number});
     // Only a long line (a module) gets as far as seeing Esc; it ends like a stopped script.
     if (host_.StopPending()) runner::AbandonRun(in_);
 }
@@ -65,8 +124,28 @@ void WindowSession::RunTyped(const QString& line) {
 runner::ScriptOutcome WindowSession::RunFile(const QString& path) {
     if (host_.Running()) return runner::ScriptOutcome::Busy;
     const std::string utf8 = path.toStdString();
+    const std::string cp1251Path = text::Utf8ToCp1251(utf8);
+    const auto bytes = system_.ReadWholeFile(cp1251Path);
+    if (!bytes) return runner::ScriptOutcome::Unreadable;
+    if (settings_.checkLines) {
+        // The script's traps first; the run goes on whatever they are.
+        std::vector<std::string> lines;
+        for (const std::string& line : runner::SplitLines(runner::DecodeSource(in_.Encoding, *bytes)))
+            lines.push_back(text::Cp1251ToUtf8(line));
+        const QString name = QFileInfo(path).fileName();
+        ShowWarnings(check::CheckFile(lines), [&name](int line) {
+            return name + QLatin1Char(':') + QString::number(line);
+        });
+    }
     RunScope run(*this);
-    return runner::RunScriptFile(in_, text::Utf8ToCp1251(utf8), utf8);
+    return runner::RunScriptText(in_, *bytes, cp1251Path, utf8);
+}
+
+void WindowSession::ReturnToTyping() {
+    if (host_.Running() || runner::StateOf(in_) == runner::ConsoleState::Ready) return;
+    runner::ReturnToTyping(in_);
+    form_.ShowNotice(texts_(WindowText::BackToTyping));
+    ShowState(false);
 }
 
 void WindowSession::ChooseAndRunFile() {
@@ -87,40 +166,40 @@ void WindowSession::RefreshLists() {
 
 void WindowSession::ShowState(bool running) {
     if (running) {
-        form_.ShowState(QStringLiteral("running"), QStringLiteral("Running: Esc stops the script"));
+        form_.ShowState(texts_(WindowText::Running), texts_(WindowText::RunningHint));
         return;
     }
+    const QString label = FromCp1251(in_.PendingLabel);
     switch (runner::StateOf(in_)) {
         case runner::ConsoleState::Ready:
-            form_.ShowState({}, QStringLiteral("Ready: a typed line runs at once"));
+            form_.ShowState({}, texts_(WindowText::ReadyHint));
             break;
         case runner::ConsoleState::ProgramClosed:
-            form_.ShowState(QStringLiteral("script finished"),
-                            QStringLiteral("Script finished: typed lines are kept, not run, "
-                                           "until the next script"));
+            form_.ShowState(texts_(WindowText::Finished), texts_(WindowText::FinishedHint));
             break;
         case runner::ConsoleState::Replaying:
-            form_.ShowState(QStringLiteral("replay pending"),
-                            QStringLiteral("Replay pending: each typed line runs the next stored "
-                                           "line of the program instead"));
+            form_.ShowState(texts_(WindowText::Replaying), texts_(WindowText::ReplayingHint));
             break;
         case runner::ConsoleState::AwaitingLabel:
-            form_.ShowState(QStringLiteral("waiting for #%1").arg(FromCp1251(in_.PendingLabel)),
-                            QStringLiteral("A jump waits for the label #%1: typed lines are kept, "
-                                           "not run, until it")
-                                .arg(FromCp1251(in_.PendingLabel)));
+            form_.ShowState(texts_(WindowText::AwaitingLabel).arg(label),
+                            texts_(WindowText::AwaitingLabelHint).arg(label));
             break;
         case runner::ConsoleState::Skipping:
-            form_.ShowState(QStringLiteral("in a skipped block"),
-                            QStringLiteral("In a block that skips its statements (a false IF or "
-                                           "an ended loop): typed lines are kept until its \".\""));
+            form_.ShowState(texts_(WindowText::Skipping), texts_(WindowText::SkippingHint));
             break;
     }
 }
 
 void WindowSession::ShowLists() {
-    QStringList lines;
-    for (const auto& line : runner::VariableListLines(in_)) lines.append(FromCp1251(line));
+    // A value is converted only as far as a list can show it: a variable of 64 MiB costs no
+    // more than a short one.
+    constexpr std::size_t kShownValue = 1024;
+    std::vector<MainWindow::VariableLine> lines;
+    for (const runner::VariableListRow& row : runner::VariableListRows(in_))
+        lines.push_back({FromCp1251(row.Name), FromCp1251(row.Value.substr(0, kShownValue)),
+                         static_cast<qint64>(row.Value.size()),
+                         QString::fromLatin1(row.Suffix.data(),
+                                             static_cast<qsizetype>(row.Suffix.size()))});
     form_.ShowVariables(lines);
 }
 

@@ -6,8 +6,11 @@
 #include <QString>
 #include <functional>
 
+#include "check/Checker.h"
 #include "console/MainWindow.h"
 #include "console/WindowFrontEnd.h"
+#include "console/WindowSettings.h"
+#include "console/WindowTexts.h"
 #include "platform/posix/PosixSystem.h"
 #include "runner/Session.h"
 #include "state/Interpreter.h"
@@ -42,6 +45,14 @@ private:
 
     void RunTyped(const QString& line);
     void ChooseAndRunFile();
+    // Esc in the input box: leaves what keeps typed lines from running.
+    void ReturnToTyping();
+    // The checker's warnings into the output, each with where it points (`where` gives the
+    // text for a line number).
+    void ShowWarnings(const std::vector<check::Warning>& warnings,
+                      const std::function<QString(int line)>& where);
+    // Where an error line came from, as the output box notes it.
+    QString OriginText(const state::Origin& origin) const;
     void ResetVariables();
     // Fills the missing type codes, then shows the lists.
     void RefreshLists();
@@ -49,10 +60,13 @@ private:
     // Tells the user what the next typed line will do (or that a run is going on).
     void ShowState(bool running);
 
+    WindowSettings settings_;
+    WindowTexts texts_;
     platform::PosixSystem system_;
     WindowFrontEnd host_;
     state::Interpreter in_{host_, system_};
     MainWindow form_;
+    check::TypedLineChecker typedChecker_;
     int typedLines_ = 0;
 };
 

@@ -117,20 +117,28 @@ void FillMissingTypes(Interpreter& in) {
     }
 }
 
-std::vector<std::string> VariableListLines(const Interpreter& in) {
-    std::vector<std::string> lines;
-    const int rows = in.VarTable.Count();
-    lines.reserve(static_cast<std::size_t>(rows));
-    for (int row = 1; row <= rows; ++row) {
+std::vector<VariableListRow> VariableListRows(const Interpreter& in) {
+    std::vector<VariableListRow> rows;
+    const int count = in.VarTable.Count();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 1; row <= count; ++row) {
         const auto& cells = in.VarTable.Row(row);
         const std::string_view suffix = cells.Type == state::kInteger  ? " (Integer)"
                                         : cells.Type == state::kFloat  ? " (Float)"
                                         : cells.Type == state::kString ? " (String)"
                                                                        : " (Null)";
-        std::string line = cells.Name;
+        rows.push_back({cells.Name, cells.Value, suffix});
+    }
+    return rows;
+}
+
+std::vector<std::string> VariableListLines(const Interpreter& in) {
+    std::vector<std::string> lines;
+    for (const VariableListRow& row : VariableListRows(in)) {
+        std::string line(row.Name);
         line += " = ";
-        line += cells.Value;
-        line += suffix;
+        line += row.Value;
+        line += row.Suffix;
         lines.push_back(std::move(line));
     }
     return lines;

@@ -41,6 +41,15 @@ void FillMissingTypes(Interpreter& in);
 // The variable lists' lines in creation order: name = value (Type).
 std::vector<std::string> VariableListLines(const Interpreter& in);
 
+// The parts of those lines, without copying the values: a front end that cannot show a long
+// value whole shows part of it. The views live as long as the variable table is unchanged.
+struct VariableListRow {
+    std::string_view Name;
+    std::string_view Value;
+    std::string_view Suffix;  // " (Integer)", " (Float)", " (String)" or " (Null)"
+};
+std::vector<VariableListRow> VariableListRows(const Interpreter& in);
+
 // What the next typed line will do, as the record shows it (the window tells the user).
 enum class ConsoleState {
     Ready,          // it runs

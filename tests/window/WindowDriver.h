@@ -57,13 +57,53 @@ public:
         QTest::mouseClick(Check1(), Qt::LeftButton, {}, QPoint(6, Check1()->height() / 2));
     }
 
-    QStringList Output() { return Exits()->Lines(); }
+    // What the language printed and the window's notices, without the echoed typed lines,
+    // the checker's warnings and the line that counts dropped lines.
+    QStringList Output() {
+        QStringList out;
+        for (const qsizetype i : OutputRows()) out.append(Exits()->Line(i));
+        return out;
+    }
+    // The kind of the line Output() gives at `index`.
+    console::OutputView::Kind OutputKind(qsizetype index) {
+        return Exits()->LineKind(OutputRows().at(index));
+    }
+    // Every line the output box shows.
+    QStringList Shown() { return Exits()->Lines(); }
+    // The lines of one kind.
+    QStringList ShownOfKind(console::OutputView::Kind kind) {
+        QStringList out;
+        for (qsizetype i = 0; i < Exits()->LineCount(); ++i)
+            if (Exits()->LineKind(i) == kind) out.append(Exits()->Line(i));
+        return out;
+    }
+    QList<qsizetype> OutputRows() {
+        using Kind = console::OutputView::Kind;
+        QList<qsizetype> rows;
+        for (qsizetype i = 0; i < Exits()->LineCount(); ++i) {
+            const Kind kind = Exits()->LineKind(i);
+            if (kind != Kind::Input && kind != Kind::Warning && kind != Kind::Dropped)
+                rows.append(i);
+        }
+        return rows;
+    }
     static QStringList Items(const QListWidget* list) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i) items.append(list->item(i)->text());
         return items;
     }
 };
+
+// The window's own text in the locale's language (the tests run under English and Russian).
+inline QString Localized(const char* english, const char* russian) {
+    return QString::fromUtf8(QLocale::system().language() == QLocale::Russian ? russian : english);
+}
+
+// The window's settings and history in folders of the test's own, never the user's.
+inline void UsePrivateFolders(const QString& folder) {
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_STATE_HOME", (folder + QStringLiteral("/state")).toUtf8());
+}
 
 // Writes a script file in UTF-8.
 inline void WriteScript(const QString& path, const QString& content) {

@@ -2,6 +2,7 @@
 // The window under a comma-decimal locale (run with LC_ALL=ru_RU.UTF-8): the application sets
 // the process locale from the environment, and numbers must be read and written as everywhere
 // else.
+#include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
 #include <cstring>
@@ -15,10 +16,14 @@ private slots:
     void initTestCase();
     void numbers_data();
     void numbers();
+
+private:
+    QTemporaryDir dir_;
 };
 
 void LocaleTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
+    window_testing::UsePrivateFolders(dir_.path());
     if (std::strcmp(std::localeconv()->decimal_point, ",") != 0)
         QSKIP(
             "the process locale has no decimal comma: run under LC_ALL=ru_RU.UTF-8 (generated "

@@ -47,6 +47,7 @@ QImage OnScreen(const QWidget* widget) {
 void ScreenshotTest::windowOnScreen() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QTemporaryDir dir;
+    window_testing::UsePrivateFolders(dir.path());
     const QString script = dir.filePath(QStringLiteral("пример.osl"));
     window_testing::WriteScript(script, "имя=\"Мир\"\nn=3\n=\"Привет\"\n=имя\n:DO,1,2\n=n*2\n.\n");
 
@@ -90,6 +91,7 @@ void ScreenshotTest::windowOnScreen() {
 // keyboard stops it.
 void ScreenshotTest::paintedWhileRunning() {
     QTemporaryDir dir;
+    window_testing::UsePrivateFolders(dir.path());
     const QString script = dir.filePath(QStringLiteral("endless.osl"));
     window_testing::WriteScript(script, "x=0\n:DO,1\n=x\nx=x+1\n.\n");
 

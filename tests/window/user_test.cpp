@@ -54,7 +54,7 @@ private:
 
 void UserTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+    window_testing::UsePrivateFolders(dir_.path());
     WriteScript(dir_.filePath("endless.osl"), ":DO,1\ni+ \n=i\n.\n");
     WriteScript(dir_.filePath("small.osl"), "=\"small\"\n");
     WriteScript(dir_.filePath("loop.osl"), "j=0\n:DO,j<3\nj+ \n=\"j\"+j\n.\n");
@@ -116,7 +116,8 @@ void UserTest::escapeEndsTheStoppedRun() {
     RunFromFile("small.osl", {"small"});
     RunFromFile("loop.osl", {"small", "j1", "j2", "j3"});
     // The loop ended in its replay: the rest of its body waits for the next lines.
-    QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel — replay pending"));
+    QCOMPARE(w_->Form().windowTitle(),
+             window_testing::Localized("Orsel — replay pending", "Orsel — ожидается повтор"));
 
     QTest::qWait(300);  // the window manager's frame, for the picture
     const QRect frame = w_->Form().frameGeometry();
@@ -136,7 +137,8 @@ void UserTest::typedLinesAfterEscapeStartClean() {
     for (const char* line : {"=5", ":IF,1", "=6", ".", ".", "=7", "=8", "=9"})
         TypeLine(QString::fromLatin1(line));
     QCOMPARE(w_->Output(), (QStringList{"5", "6"}));
-    QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel — script finished"));
+    QCOMPARE(w_->Form().windowTitle(),
+             window_testing::Localized("Orsel — script finished", "Orsel — сценарий завершён"));
 }
 
 // A message box with a short prompt is still wide enough for its title in the frame.

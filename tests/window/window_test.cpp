@@ -18,6 +18,7 @@
 #include "console/WindowDialogs.h"
 #include "console/WindowLanguage.h"
 
+using window_testing::Localized;
 using window_testing::WindowDriver;
 using window_testing::WriteScript;
 
@@ -64,11 +65,13 @@ private:
 
 void WindowTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
-    // The window's settings come from a folder of the test's own, never the user's.
-    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+    // The window's settings and history come from folders of the test's own, never the user's.
+    window_testing::UsePrivateFolders(dir_.path());
 }
 
 void WindowTest::init() {
+    // Each case starts with no typed lines kept from the cases before.
+    QFile::remove(dir_.filePath(QStringLiteral("state/orsel/window-history")));
     w_ = std::make_unique<WindowDriver>();
     w_->Form().ShowCentered();
     QVERIFY(QTest::qWaitForWindowExposed(&w_->Form()));
@@ -357,8 +360,10 @@ void WindowTest::outputLimit() {
 
 // Text in the output box is selected with the mouse or Ctrl+A and copied with Ctrl+C.
 void WindowTest::selectAndCopy() {
-    w_->Type("=\"первая\"");
-    w_->Type("=\"second line\"");
+    // Printed by a script, so that no typed line is echoed above them.
+    const QString path = dir_.filePath("two.osl");
+    WriteScript(path, "=\"первая\"\n=\"second line\"\n");
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
     console::OutputView* exits = w_->Exits();
     QWidget* viewport = exits->viewport();
     const int row = exits->fontMetrics().lineSpacing();
@@ -382,8 +387,8 @@ void WindowTest::notices() {
     std::thread other([&] { sink("KEY needs a desktop: no X display"); });
     other.join();
     QTRY_COMPARE(w_->Output(), (QStringList{"1", "KEY needs a desktop: no X display"}));
-    QCOMPARE(w_->Exits()->LineKind(1), console::OutputView::Kind::Notice);
-    QCOMPARE(w_->Exits()->LineKind(0), console::OutputView::Kind::Printed);
+    QCOMPARE(w_->OutputKind(1), console::OutputView::Kind::Notice);
+    QCOMPARE(w_->OutputKind(0), console::OutputView::Kind::Printed);
 
     const QString path = dir_.filePath("print.osl");
     // Each pass also builds a text, so that the run lasts several paint intervals however fast
@@ -402,7 +407,7 @@ void WindowTest::notices() {
     const qsizetype at = output.indexOf("second notice");
     QVERIFY2(at > 2, qPrintable(QString::number(at) + " of " + QString::number(output.size())));
     QVERIFY(at < output.size() - 1);
-    QCOMPARE(w_->Exits()->LineKind(at), console::OutputView::Kind::Notice);
+    QCOMPARE(w_->OutputKind(at), console::OutputView::Kind::Notice);
     QCOMPARE(output.size(), 2 + 50000 + 1);
 }
 
@@ -419,7 +424,7 @@ void WindowTest::desktopNotice() {
     const QStringList output = w_->Output();
     QCOMPARE(output.size(), 3);  // the notice once
     QVERIFY2(output[0].startsWith("ACTIVE and KEY cannot work"), qPrintable(output[0]));
-    QCOMPARE(w_->Exits()->LineKind(0), console::OutputView::Kind::Notice);
+    QCOMPARE(w_->OutputKind(0), console::OutputView::Kind::Notice);
     QCOMPARE(output.mid(1), (QStringList{"0", "0"}));
 }
 
@@ -430,20 +435,24 @@ void WindowTest::consoleState_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("explanation");  // how the placeholder begins
     QTest::newRow("fresh") << QString() << QStringList{} << "Orsel"
-                           << "Ready";
+                           << Localized("Ready", "Готово");
     QTest::newRow("typed lines") << QString() << QStringList{"x=1", "=x"} << "Orsel"
-                                 << "Ready";
-    QTest::newRow("after a script") << "=1\n"
-                                    << QStringList{} << "Orsel — script finished"
-                                    << "Script finished: typed lines are kept";
-    QTest::newRow("false IF") << QString() << QStringList{":IF,0"} << "Orsel — in a skipped block"
-                              << "In a block that skips";
+                                 << Localized("Ready", "Готово");
+    QTest::newRow("after a script")
+        << "=1\n" << QStringList{}
+        << Localized("Orsel — script finished", "Orsel — сценарий завершён")
+        << Localized("Script finished: typed lines are kept", "Сценарий завершён: введённые");
+    QTest::newRow("false IF") << QString() << QStringList{":IF,0"}
+                              << Localized("Orsel — in a skipped block",
+                                           "Orsel — в пропускаемом блоке")
+                              << Localized("In a block that skips", "В блоке, который пропускает");
     QTest::newRow("forward jump") << QString() << QStringList{":GO,\"x\""}
-                                  << "Orsel — waiting for #x"
-                                  << "A jump waits for the label #x";
+                                  << Localized("Orsel — waiting for #x", "Orsel — ожидание метки #x")
+                                  << Localized("A jump waits for the label #x",
+                                               "Переход ждёт метку #x");
     QTest::newRow("typed loop") << QString() << QStringList{":DO,1", "=1", "."}
-                                << "Orsel — replay pending"
-                                << "Replay pending";
+                                << Localized("Orsel — replay pending", "Orsel — ожидается повтор")
+                                << Localized("Replay pending", "Ожидается повтор");
 }
 
 void WindowTest::consoleState() {
@@ -546,7 +555,7 @@ void WindowTest::stopRun() {
     QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Stopped);
 
     QCOMPARE(enabledDuringRun, QStringList{});
-    QCOMPARE(titleDuringRun, QStringLiteral("Orsel — running"));
+    QCOMPARE(titleDuringRun, Localized("Orsel — running", "Orsel — выполняется"));
     // A stopped run leaves a program that runs typed lines.
     QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel"));
     const QStringList output = w_->Output();
