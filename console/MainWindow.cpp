@@ -81,17 +81,13 @@ MainWindow::MainWindow(const WindowTexts& texts, const QString& historyFile)
     setFont(SansFont(false));
     CreateControls();
     const std::pair<QWidget*, WindowText> tips[] = {
-        {done_, WindowText::DoneTip},
-        {command3_, WindowText::ClearOutputTip},
-        {command1_, WindowText::RefreshTip},
-        {command4_, WindowText::ClearVariablesTip},
-        {command2_, WindowText::FileTip},
-        {check1_, WindowText::SortTip},
+        {done_, WindowText::DoneTip},        {command3_, WindowText::ClearOutputTip},
+        {command1_, WindowText::RefreshTip}, {command4_, WindowText::ClearVariablesTip},
+        {command2_, WindowText::FileTip},    {check1_, WindowText::SortTip},
     };
     for (const auto& [control, tip] : tips) control->setToolTip(texts(tip));
-    exits_->SetDroppedText([texts](qint64 lines) {
-        return texts(WindowText::DroppedLines).arg(texts.Count(lines));
-    });
+    exits_->SetDroppedText(
+        [texts](qint64 lines) { return texts(WindowText::DroppedLines).arg(texts.Count(lines)); });
 }
 
 void MainWindow::CreateControls() {
@@ -206,7 +202,8 @@ void MainWindow::QueueOutput(const QString& line, OutputView::Kind kind) {
     QString shown = line;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& piece : shown.split(QLatin1Char('\n'))) pending_.push_back({piece, kind, {}});
+    for (const QString& piece : shown.split(QLatin1Char('\n')))
+        pending_.push_back({piece, kind, {}});
 }
 
 void MainWindow::NoteNewest(const QString& note) {
@@ -241,29 +238,38 @@ void MainWindow::ShowVariables(const std::vector<VariableLine>& variables) {
     const QFontMetrics metrics(combo1_->font());
     // The list's inside, less the frame of an item.
     const int width = combo1_->viewport()->width() - 2 * combo1_->frameWidth() - 6;
-    QStringList lines;
+    QStringList lines, tips;
     lines.reserve(static_cast<qsizetype>(variables.size()));
     for (const VariableLine& v : variables) {
         const QString start = v.name + QStringLiteral(" = ");
         QString line = start + v.value + v.suffix;
+        QString tip;
         if (v.length > v.value.size() || metrics.horizontalAdvance(line) > width) {
-            // name = the start of the value… (Type, length N)
+            // name = the start of the value… (Type, N); the tooltip says what N is.
             const QString tail = v.suffix.chopped(1) + QStringLiteral(", ") +
-                                 texts_(WindowText::ValueLength).arg(texts_.Count(v.length)) +
-                                 QLatin1Char(')');
+                                 texts_.Count(v.length) + QLatin1Char(')');
             const int room = std::max(width - metrics.horizontalAdvance(start + tail),
-                                      metrics.horizontalAdvance(QStringLiteral("MMMM…")));
-            QString shown = metrics.elidedText(v.value.left(512) + QStringLiteral("…"),
-                                               Qt::ElideRight, room);
+                                      metrics.horizontalAdvance(QStringLiteral("MMM…")));
+            QString shown =
+                metrics.elidedText(v.value.left(512) + QStringLiteral("…"), Qt::ElideRight, room);
             if (!shown.endsWith(QStringLiteral("…"))) shown += QStringLiteral("…");
             line = start + shown + tail;
+            tip = texts_(WindowText::ValueLength).arg(v.name, texts_.Count(v.length));
         }
         lines.append(line);
+        tips.append(tip);
     }
     combo1_->clear();
     combo1_->addItems(lines);
     combo2_->clear();
     combo2_->addItems(SortedAlphabetically(lines));
+    // The tooltips of the cut lines, in both lists.
+    for (qsizetype i = 0; i < tips.size(); ++i) {
+        if (tips[i].isEmpty()) continue;
+        combo1_->item(static_cast<int>(i))->setToolTip(tips[i]);
+        for (QListWidgetItem* item : combo2_->findItems(lines[i], Qt::MatchExactly))
+            item->setToolTip(tips[i]);
+    }
 }
 
 void MainWindow::SetRunning(bool running) {

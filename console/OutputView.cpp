@@ -86,7 +86,8 @@ void OutputView::AppendLines(const QStringList& lines, Kind kind) {
 void OutputView::AppendEntries(std::vector<Entry> entries) {
     for (Entry& entry : entries) {
         entry.text = WithoutTabs(entry.text);
-        widest_ = std::max(widest_, entry.text.size() + (entry.note.isEmpty() ? 0 : entry.note.size() + 2));
+        widest_ = std::max(widest_,
+                           entry.text.size() + (entry.note.isEmpty() ? 0 : entry.note.size() + 2));
         lines_.push_back(std::move(entry));
     }
     DropOverLimit();

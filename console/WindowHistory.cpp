@@ -32,8 +32,8 @@ void LineHistory::Save() const {
     if (file_.isEmpty()) return;
     const QString folder = QFileInfo(file_).absolutePath();
     if (!QDir().mkpath(folder)) return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile out(file_);
     if (!out.open(QIODevice::WriteOnly)) return;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

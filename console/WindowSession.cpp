@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QStringList>
 #include <QTreeView>
+#include <algorithm>
 
 #include "console/QtText.h"
 #include "runner/Source.h"
@@ -40,21 +41,21 @@ namespace {
 // The origin of typed lines in error reports.
 constexpr const char* kTypedLine = "typed line";
 
-// Lets the file dialog's columns (name, size, type, date) take the width of what they show.
-// The desktop's own dialog, where there is one, lays itself out.
-QString ChooseScriptFile(QWidget* parent) {
+}  // namespace
+
+QString WindowSession::AskForScript(QWidget* parent) {
     QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(kScriptFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     for (QTreeView* details : dialog.findChildren<QTreeView*>()) {
         details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         details->header()->setStretchLastSection(false);
+        // Room for the four columns of a long name.
+        dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
-
-}  // namespace
 
 WindowSession::WindowSession()
     : settings_(WindowSettings::Read()),
@@ -74,7 +75,7 @@ WindowSession::WindowSession()
     form_.SetOutputLimit(settings_.outputLines);
     // HOOK (desktop notices): the system's one-time desktop notice into the output box.
     system_.SetDesktopNoticeSink(Notices());
-    ChooseScript = [this] { return ChooseScriptFile(&form_); };
+    ChooseScript = [this] { return AskForScript(&form_); };
 
     ShowState(false);
 
@@ -130,12 +131,12 @@ runner::ScriptOutcome WindowSession::RunFile(const QString& path) {
     if (settings_.checkLines) {
         // The script's traps first; the run goes on whatever they are.
         std::vector<std::string> lines;
-        for (const std::string& line : runner::SplitLines(runner::DecodeSource(in_.Encoding, *bytes)))
+        for (const std::string& line :
+             runner::SplitLines(runner::DecodeSource(in_.Encoding, *bytes)))
             lines.push_back(text::Cp1251ToUtf8(line));
         const QString name = QFileInfo(path).fileName();
-        ShowWarnings(check::CheckFile(lines), [&name](int line) {
-            return name + QLatin1Char(':') + QString::number(line);
-        });
+        ShowWarnings(check::CheckFile(lines),
+                     [&name](int line) { return name + QLatin1Char(':') + QString::number(line); });
     }
     RunScope run(*this);
     return runner::RunScriptText(in_, *bytes, cp1251Path, utf8);
@@ -196,10 +197,10 @@ void WindowSession::ShowLists() {
     constexpr std::size_t kShownValue = 1024;
     std::vector<MainWindow::VariableLine> lines;
     for (const runner::VariableListRow& row : runner::VariableListRows(in_))
-        lines.push_back({FromCp1251(row.Name), FromCp1251(row.Value.substr(0, kShownValue)),
-                         static_cast<qint64>(row.Value.size()),
-                         QString::fromLatin1(row.Suffix.data(),
-                                             static_cast<qsizetype>(row.Suffix.size()))});
+        lines.push_back(
+            {FromCp1251(row.Name), FromCp1251(row.Value.substr(0, kShownValue)),
+             static_cast<qint64>(row.Value.size()),
+             QString::fromLatin1(row.Suffix.data(), static_cast<qsizetype>(row.Suffix.size()))});
     form_.ShowVariables(lines);
 }
 

@@ -30,6 +30,10 @@ public:
     // Asks for the script that "File" runs; an empty path is a cancelled dialog. The file
     // dialog by default.
     std::function<QString()> ChooseScript;
+    // The file dialog: the language's files and text files, its columns (name, size, type,
+    // date) as wide as what they show. The desktop's own dialog, where there is one, lays
+    // itself out. Empty when cancelled.
+    static QString AskForScript(QWidget* parent);
 
     // Runs a script file (a UTF-8 path) as "File" does, final drain included, and refreshes
     // the lists. An unreadable file runs nothing.

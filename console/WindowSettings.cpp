@@ -16,9 +16,15 @@ WindowSettings WindowSettings::Read() {
     bool ok = false;
     const qlonglong lines = store.value(QStringLiteral("window/output-lines")).toLongLong(&ok);
     if (ok && lines >= 1 && lines <= kMaxOutputLines) settings.outputLines = lines;
-    const QString check = store.value(QStringLiteral("window/check")).toString().trimmed().toLower();
-    for (const auto& [word, on] : {std::pair{"false", false}, {"no", false}, {"off", false},
-                                   {"0", false}, {"true", true}, {"yes", true}, {"on", true},
+    const QString check =
+        store.value(QStringLiteral("window/check")).toString().trimmed().toLower();
+    for (const auto& [word, on] : {std::pair{"false", false},
+                                   {"no", false},
+                                   {"off", false},
+                                   {"0", false},
+                                   {"true", true},
+                                   {"yes", true},
+                                   {"on", true},
                                    {"1", true}})
         if (check == QLatin1String(word)) settings.checkLines = on;
     return settings;

@@ -25,7 +25,7 @@ enum class WindowText {
     DroppedLines,  // %1: how many
     TypedLine,     // %1: its number
     Warning,       // %1: where, %2: the checker's message
-    ValueLength,   // %1: how many characters
+    ValueLength,   // %1: the variable, %2: how many characters its value has
     DoneTip,
     ClearOutputTip,
     RefreshTip,

@@ -2,10 +2,14 @@
 // The window on a real X server with a window manager, driven through the server as a user
 // drives it: clicks and keys arrive as X events.
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ServerInput.h"
 #include "WindowDriver.h"
@@ -37,6 +41,9 @@ private slots:
     void escapeEndsTheStoppedRun();
     void typedLinesAfterEscapeStartClean();
     void shortPromptShowsItsTitle();
+    void typingGoesOnAfterFile();
+    void longValueKeepsTheWindowResponsive();
+    void fileDialogColumnsFitTheirContent();
 
 private:
     // Runs `script` with a click on File and stops it with Esc once it has printed a while.
@@ -46,6 +53,9 @@ private:
     void RunFromFile(const QString& script, const QStringList& expected);
     // Clicks Inter and types a line, then Enter.
     void TypeLine(const QString& line);
+
+    // Saves a picture of the window with its frame.
+    void Screenshot(const char* name);
 
     std::unique_ptr<WindowDriver> w_;
     QTemporaryDir dir_;
@@ -166,6 +176,97 @@ void UserTest::shortPromptShowsItsTitle() {
     // Room for the title and the frame's buttons beside it.
     const int needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
     QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+}
+
+void UserTest::Screenshot(const char* name) {
+    QTest::qWait(300);  // the window manager's frame, for the picture
+    const QRect frame = w_->Form().frameGeometry();
+    const QPixmap shot =
+        w_->Form().screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY(QDir().mkpath(QStringLiteral(ORSEL_SCREENSHOT_DIR)));
+    QVERIFY(shot.save(QDir(QStringLiteral(ORSEL_SCREENSHOT_DIR)).filePath(name)));
+}
+
+// After a click on File the keys go to the input box again, and Esc there leaves the
+// finished script's state, as the hint says: the next line typed runs.
+void UserTest::typingGoesOnAfterFile() {
+    RunFromFile("small.osl", {"small"});
+    QTRY_VERIFY(w_->Inter()->hasFocus());
+    QCOMPARE(w_->Form().windowTitle(),
+             window_testing::Localized("Orsel — script finished", "Orsel — сценарий завершён"));
+    PressKeyOnServer("Escape");
+    QTRY_COMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel"));
+    for (const char* line : {"=6*7", "=1/0", "x = 5"}) {
+        TypeOnServer(QString::fromLatin1(line));  // no click: the box has the keys
+        QTRY_COMPARE(w_->Inter()->text(), QString::fromLatin1(line));
+        PressKeyOnServer("Return");
+        QTRY_VERIFY(w_->Inter()->selectedText() == QString::fromLatin1(line));
+    }
+    QCOMPARE(w_->Output().mid(2, 2), (QStringList{"42", "! Деление на ноль!"}));
+    QCOMPARE(w_->ShownOfKind(console::OutputView::Kind::Input),
+             (QStringList{"> =6*7", "> =1/0", "> x = 5"}));
+    QCOMPARE(w_->ShownOfKind(console::OutputView::Kind::Warning).size(), 1);
+    Screenshot("console-output.png");
+}
+
+// A variable of 64 MiB is listed cut to what fits, with its length, and the window goes on
+// taking keys.
+void UserTest::longValueKeepsTheWindowResponsive() {
+    WriteScript(dir_.filePath("big.osl"), "big=\"ab\"\ni=0\n:DO,i<25\nbig=big+big\ni=i+1\n.\n");
+    RunFromFile("big.osl", {});
+    QTRY_COMPARE(w_->List("Combo1")->count(), 2);
+    const QString item = w_->List("Combo1")->item(0)->text();
+    QVERIFY2(item.startsWith("big = abab") && item.contains(QStringLiteral("67")),
+             qPrintable(item));
+    QVERIFY(item.size() < 100);
+    PressKeyOnServer("Escape");  // out of the finished script's state
+    TypeLine("=LEN,big");
+    QTRY_COMPARE(w_->Output().last(), QStringLiteral("67108864"));
+    Screenshot("long-value.png");
+}
+
+// The file dialog's columns are as wide as the names and dates they show.
+void UserTest::fileDialogColumnsFitTheirContent() {
+    const QString folder = dir_.filePath(QStringLiteral("dialog"));
+    QVERIFY(QDir().mkpath(folder));
+    WriteScript(folder + "/a script with a rather long name for the dialog.osl", "=1\n");
+    WriteScript(folder + "/short.osl", "=2\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);
+    w_->session.ChooseScript = [this] { return console::WindowSession::AskForScript(&w_->Form()); };
+    bool checked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        auto* details = dialog->findChild<QTreeView*>();
+        if (!details || details->model()->rowCount(details->rootIndex()) < 2) return;
+        poll.stop();
+        details->setFocus();
+        QTest::qWait(500);  // the rows laid out and the frame drawn
+        for (int column = 0; column < details->header()->count(); ++column) {
+            if (details->header()->isSectionHidden(column)) continue;
+            const int needed =
+                std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                         details->header()->sectionSizeHint(column));
+            QVERIFY2(details->header()->sectionSize(column) >= needed,
+                     qPrintable(QStringLiteral("column %1: %2 < %3")
+                                    .arg(column)
+                                    .arg(details->header()->sectionSize(column))
+                                    .arg(needed)));
+        }
+        const QRect frame = dialog->frameGeometry();
+        dialog->screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QDir(QStringLiteral(ORSEL_SCREENSHOT_DIR)).filePath("file-dialog.png"));
+        checked = true;
+        dialog->reject();
+    });
+    poll.start(50);
+    ClickOnServer(w_->Button("Command2"));
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 15000);
+    QDir::setCurrent(before);
+    QVERIFY(w_->Output().isEmpty());  // cancelled: nothing ran
 }
 
 QTEST_MAIN(UserTest)

@@ -3,6 +3,7 @@
 // buttons, the variable lists, the history, script files, and stopping a run.
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -57,6 +58,15 @@ private slots:
     void stopRun_data();
     void stopRun();
     void dialogDuringRun();
+    void consoleOutput();
+    void checkerWarnings_data();
+    void checkerWarnings();
+    void droppedLines();
+    void escapeBackToTyping_data();
+    void escapeBackToTyping();
+    void historyAcrossSessions();
+    void ownTextsInTheLocalesLanguage();
+    void longValueInTheLists();
 
 private:
     std::unique_ptr<WindowDriver> w_;
@@ -434,20 +444,20 @@ void WindowTest::consoleState_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("explanation");  // how the placeholder begins
-    QTest::newRow("fresh") << QString() << QStringList{} << "Orsel"
-                           << Localized("Ready", "Готово");
+    QTest::newRow("fresh") << QString() << QStringList{} << "Orsel" << Localized("Ready", "Готово");
     QTest::newRow("typed lines") << QString() << QStringList{"x=1", "=x"} << "Orsel"
                                  << Localized("Ready", "Готово");
     QTest::newRow("after a script")
-        << "=1\n" << QStringList{}
-        << Localized("Orsel — script finished", "Orsel — сценарий завершён")
+        << "=1\n"
+        << QStringList{} << Localized("Orsel — script finished", "Orsel — сценарий завершён")
         << Localized("Script finished: typed lines are kept", "Сценарий завершён: введённые");
     QTest::newRow("false IF") << QString() << QStringList{":IF,0"}
                               << Localized("Orsel — in a skipped block",
                                            "Orsel — в пропускаемом блоке")
                               << Localized("In a block that skips", "В блоке, который пропускает");
     QTest::newRow("forward jump") << QString() << QStringList{":GO,\"x\""}
-                                  << Localized("Orsel — waiting for #x", "Orsel — ожидание метки #x")
+                                  << Localized("Orsel — waiting for #x",
+                                               "Orsel — ожидание метки #x")
                                   << Localized("A jump waits for the label #x",
                                                "Переход ждёт метку #x");
     QTest::newRow("typed loop") << QString() << QStringList{":DO,1", "=1", "."}
@@ -580,6 +590,187 @@ void WindowTest::dialogDuringRun() {
     poll.start(20);
     QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
     QCOMPARE(w_->Output(), QStringList{"7"});
+}
+
+// The output reads like a console: each typed line echoed and marked as input, error lines
+// marked and noted with the line they come from, printed lines as they are.
+void WindowTest::consoleOutput() {
+    using Kind = console::OutputView::Kind;
+    w_->Type("x=2");
+    w_->Type("=x*3");
+    w_->Type("=1/0");
+    const QString path = dir_.filePath("fails.osl");
+    WriteScript(path, "=\"before\"\n=(2)+*3\n");
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    const console::OutputView* exits = w_->Exits();
+    QCOMPARE(w_->Shown(), (QStringList{"> x=2", "> =x*3", "6", "> =1/0", "! Деление на ноль!",
+                                       "before", "! Ошибка в строке выражения! Позиция: 4"}));
+    const QList<Kind> kinds = {Kind::Input, Kind::Input,   Kind::Printed, Kind::Input,
+                               Kind::Error, Kind::Printed, Kind::Error};
+    for (qsizetype i = 0; i < kinds.size(); ++i) QCOMPARE(exits->LineKind(i), kinds[i]);
+    QCOMPARE(exits->LineNote(4), Localized("typed line 3", "введённая строка 3"));
+    QCOMPARE(exits->LineNote(6), QStringLiteral("fails.osl:2"));
+    QCOMPARE(exits->LineNote(2), QString());
+    // The echo is shown, not run again: Output() is what the language printed.
+    QCOMPARE(w_->Output(), (QStringList{"6", "! Деление на ноль!", "before",
+                                        "! Ошибка в строке выражения! Позиция: 4"}));
+}
+
+// Each typed line, and each script run with File, is checked before it runs: the warnings
+// come into the output, marked, with where they point and the fix, and the line runs all the
+// same. The setting check=false in orsel.ini turns this off.
+void WindowTest::checkerWarnings_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("by default") << QString() << true;
+    QTest::newRow("check=false") << "check=false" << false;
+    QTest::newRow("check=yes") << "check=yes" << true;
+}
+
+void WindowTest::checkerWarnings() {
+    QFETCH(QString, setting);
+    QFETCH(bool, checked);
+    const QString config = dir_.filePath(QStringLiteral("config/orsel"));
+    QVERIFY(QDir().mkpath(config));
+    WriteScript(config + "/orsel.ini", "[window]\n" + setting + "\n");
+    WindowDriver w;
+    QFile::remove(config + "/orsel.ini");
+    w.Type("x = 5");
+    w.Type("=x");
+    const QString path = dir_.filePath("traps.osl");
+    WriteScript(path, "=\"ok\"\ny = 7\n=\"done\"\n");
+    QCOMPARE(w.session.RunFile(path), runner::ScriptOutcome::Completed);
+    QCOMPARE(w.Output(), (QStringList{"0", "ok", "done"}));  // they ran
+    const QStringList warnings = w.ShownOfKind(console::OutputView::Kind::Warning);
+    if (!checked) {
+        QCOMPARE(warnings, QStringList{});
+        return;
+    }
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings[0].startsWith(Localized("typed line 1:2: warning: \"x = 5\" only reads x",
+                                              "введённая строка 1:2: предупреждение: \"x = 5\"")),
+             qPrintable(warnings[0]));
+    QVERIFY2(warnings[1].startsWith(
+                 Localized("traps.osl:2:2: warning: ", "traps.osl:2:2: предупреждение: ")),
+             qPrintable(warnings[1]));
+    // Before the output of its line or script.
+    const QStringList shown = w.Shown();
+    QVERIFY(shown.indexOf(warnings[0]) < shown.indexOf("0"));
+    QVERIFY(shown.indexOf(warnings[1]) < shown.indexOf("ok"));
+}
+
+// When the output box drops its oldest lines, its first line says how many went.
+void WindowTest::droppedLines() {
+    const QString config = dir_.filePath(QStringLiteral("config/orsel"));
+    QVERIFY(QDir().mkpath(config));
+    WriteScript(config + "/orsel.ini", "[window]\noutput-lines=1000\n");
+    WindowDriver limited;
+    QFile::remove(config + "/orsel.ini");
+    const QString path = dir_.filePath("print.osl");
+    WriteScript(path, "i=0\n:DO,i<2500\n=i\ni=i+1\n.\n");
+    QCOMPARE(limited.session.RunFile(path), runner::ScriptOutcome::Completed);
+    const console::OutputView* exits = limited.Exits();
+    QCOMPARE(exits->LineCount(), 1001);
+    QCOMPARE(exits->LineKind(0), console::OutputView::Kind::Dropped);
+    QCOMPARE(exits->Line(0), Localized("… 1,500 earlier lines not kept",
+                                       "… не сохранено более ранних строк: 1\u00a0500"));
+    QCOMPARE(exits->Line(1), QStringLiteral("1500"));
+    QCOMPARE(limited.Output().size(), 1000);
+    QCOMPARE(exits->DroppedLines(), 1500);
+    limited.Click("Command3");
+    QCOMPARE(exits->LineCount(), 0);
+    QCOMPARE(exits->DroppedLines(), 0);
+}
+
+// Where typed lines are kept instead of run, Esc in the input box goes back to typing, and
+// the hint says so.
+void WindowTest::escapeBackToTyping_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("after a script") << "=1\n" << QStringList{};
+    QTest::newRow("typed loop") << QString() << QStringList{":DO,1", "=1", "."};
+    QTest::newRow("forward jump") << QString() << QStringList{":GO,\"x\""};
+}
+
+void WindowTest::escapeBackToTyping() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, typed);
+    if (!script.isEmpty()) {
+        const QString path = dir_.filePath("state.osl");
+        WriteScript(path, script);
+        QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    }
+    for (const QString& line : typed) w_->Type(line);
+    QVERIFY(w_->Form().windowTitle() != QStringLiteral("Orsel"));
+    QVERIFY2(w_->Inter()->placeholderText().endsWith(
+                 Localized("Esc returns to typing.", "Esc — вернуться к вводу.")),
+             qPrintable(w_->Inter()->placeholderText()));
+    QTest::keyClick(w_->Inter(), Qt::Key_Escape);
+    QCOMPARE(w_->Form().windowTitle(), QStringLiteral("Orsel"));
+    QCOMPARE(w_->Output().last(), Localized("Back to typing: typed lines run at once",
+                                            "Возврат к вводу: введённые строки выполняются сразу"));
+    QCOMPARE(w_->OutputKind(w_->Output().size() - 1), console::OutputView::Kind::Notice);
+    w_->Type("=40+2");
+    QCOMPARE(w_->Output().last(), QStringLiteral("42"));
+}
+
+// The typed lines come back with Up in the next session, as at the terminal.
+void WindowTest::historyAcrossSessions() {
+    w_->Type("=\"первый\"");
+    w_->Type("=2*21");
+    w_.reset();
+    const QString kept = dir_.filePath(QStringLiteral("state/orsel/window-history"));
+    QVERIFY(QFile::exists(kept));
+    QCOMPARE(QFile::permissions(kept) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    WindowDriver again;
+    QTest::keyClick(again.Inter(), Qt::Key_Up);
+    QCOMPARE(again.Inter()->text(), QStringLiteral("=2*21"));
+    QTest::keyClick(again.Inter(), Qt::Key_Up);
+    QCOMPARE(again.Inter()->text(), QStringLiteral("=\"первый\""));
+    QTest::keyClick(again.Inter(), Qt::Key_Return);
+    QCOMPARE(again.Output(), QStringList{"первый"});
+}
+
+// Under a Russian locale the window's own texts are Russian; the captions stay as they are.
+void WindowTest::ownTextsInTheLocalesLanguage() {
+    QCOMPARE(w_->Button("Done")->toolTip(),
+             Localized("Run the line (Enter)", "Выполнить строку (Enter)"));
+    QCOMPARE(w_->Button("Command2")->toolTip(),
+             Localized("Run a script file", "Выполнить файл сценария"));
+    QCOMPARE(w_->Inter()->placeholderText(),
+             Localized("Ready: a typed line runs at once",
+                       "Готово: введённая строка выполняется сразу"));
+    QCOMPARE(w_->Button("Command2")->text(), QStringLiteral("File"));
+    QCOMPARE(w_->Button("Command4")->text(), QStringLiteral("Очистить var"));
+}
+
+// A value too long for the list shows as much of it as fits and its length; a 64 MiB value
+// is listed at once.
+void WindowTest::longValueInTheLists() {
+    const QString path = dir_.filePath("big.osl");
+    WriteScript(path, "s=\"short\"\nbig=\"ab\"\ni=0\n:DO,i<25\nbig=big+big\ni=i+1\n.\n");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(w_->session.RunFile(path), runner::ScriptOutcome::Completed);
+    const qint64 elapsed = timer.elapsed();
+    const QStringList items = WindowDriver::Items(w_->List("Combo1"));
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0], QStringLiteral("s = short (String)"));
+    QCOMPARE(items[2], QStringLiteral("i = 25 (Integer)"));
+    QVERIFY2(items[1].startsWith("big = abab"), qPrintable(items[1]));
+    QVERIFY2(
+        items[1].endsWith(Localized("… (String, 67,108,864)", "… (String, 67\u00a0108\u00a0864)")),
+        qPrintable(items[1]));
+    QVERIFY(w_->List("Combo1")->item(1)->toolTip().startsWith("big: "));
+    QVERIFY2(items[1].size() < 200, qPrintable(QString::number(items[1].size())));
+    const QFontMetrics metrics(w_->List("Combo1")->font());
+    QVERIFY(metrics.horizontalAdvance(items[1]) <= w_->List("Combo1")->viewport()->width());
+    qInfo("64 MiB script and lists: %lld ms", elapsed);
+    timer.restart();
+    w_->Click("Command1");  // the lists again
+    qInfo("refreshing the lists: %lld ms", timer.elapsed());
+    QCOMPARE(WindowDriver::Items(w_->List("Combo2")).size(), 3);
 }
 
 QTEST_MAIN(WindowTest)
