@@ -5,8 +5,8 @@
 #   bare-system.sh OUT_DIR       (OUT_DIR as build-package.sh left it)
 # The fresh minbase tree is kept as a tar in ORSEL_PACKAGE_CACHE (default
 # ~/.cache/orsel-package-test) for the next run on this machine; without it, debootstrap makes
-# it again. The mirror is the one apt on this machine uses for bookworm (ORSEL_DEBIAN_MIRROR
-# to choose another).
+# it again. The archives are those apt on this machine uses for bookworm, its updates and its
+# security fixes (ORSEL_DEBIAN_MIRROR: one archive of bookworm alone instead).
 #
 # Everything that runs in the tree runs in its own mount and PID namespaces, tied to this
 # script's life: the mounts vanish and the tree's processes are killed however the script ends,
@@ -26,12 +26,15 @@ isolated() {
   setpriv --pdeathsig KILL -- unshare --mount --pid --fork --kill-child=KILL --propagation private -- "$@"
 }
 
-# The first bookworm archive with main among apt's sources, one-line or deb822.
-find_mirror() {
+# apt's Debian 12 archives with main on this machine, as "URI SUITE" lines: bookworm first,
+# then its updates and security suites, from one-line or deb822 sources.
+debian_sources() {
   local file
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$file" ] || continue
-    awk '$1 == "deb" && $3 == "bookworm" && / main/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' "$file"
+    awk '$1 == "deb" && / main( |$)/ {
+        for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { uri = $i; suite = $(i + 1); break }
+        if (suite ~ /^bookworm(-updates|-security)?$/) print uri, suite }' "$file"
   done
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
@@ -42,12 +45,17 @@ find_mirror() {
           if ($i ~ /^Suites:/) suites = $i
           if ($i ~ /^Components:/) components = $i
         }
-        if (suites ~ /[: ]bookworm( |$)/ && components ~ / main( |$)/) { sub(/^URIs: */, "", uris); split(uris, u, " "); print u[1]; exit } }' "$file"
+        if (components !~ / main( |$)/) next
+        sub(/^URIs: */, "", uris); split(uris, u, " ")
+        sub(/^Suites: */, "", suites); n = split(suites, s, " ")
+        for (j = 1; j <= n; j++) if (s[j] ~ /^bookworm(-updates|-security)?$/) print u[1], s[j] }' "$file"
   done
 }
-mirror=${ORSEL_DEBIAN_MIRROR:-$(find_mirror | head -1)}
+sources=$(debian_sources | sort -k2,2 -u)
+if [ -n "${ORSEL_DEBIAN_MIRROR:-}" ]; then sources="$ORSEL_DEBIAN_MIRROR bookworm"; fi
+mirror=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$sources")
 [ -n "$mirror" ] || { echo "no bookworm archive among apt's sources"; exit 1; }
-echo "mirror: $mirror"
+echo "archives: $(tr '\n' ' ' <<<"$sources")"
 
 work=$out/bare-system
 tree=$work/root
@@ -80,7 +88,7 @@ mkdir -p "$tree/packages"
 cp "$out"/orsel-run_*.deb "$out"/orsel_*.deb "$tree/packages/"
 cp "$here/bare-system-checks.sh" "$tree/packages/"
 cp /etc/resolv.conf "$tree/etc/resolv.conf" 2>/dev/null || true
-echo "deb $mirror bookworm main" > "$tree/etc/apt/sources.list"
+awk '{ print "deb", $1, $2, "main" }' <<<"$sources" > "$tree/etc/apt/sources.list"
 
 # /dev and /proc as a system has them, mounted only inside the namespaces.
 isolated bash -c '
