@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// Headless compositors for the desktop tests, started and stopped by the tests themselves:
-// sway (as the nobody user, which it needs) and KWin (a copy of the binary without the file
-// capability it is installed with), each in a fresh folder of its own with a private socket,
-// and the processes the tests start on them.
+// Headless compositors for the desktop tests, started and stopped by the tests themselves
+// through one launcher, each described by what sets it apart: sway (as the nobody user, which
+// it needs), KWin (a copy of the binary without the file capability it is installed with) and
+// GNOME Shell (with private session and system buses and Orsel's extension), each in a fresh
+// folder of its own with a private socket; and the windows the tests start on them.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,10 +14,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DesktopTesting.h"
+#include "Processes.h"
 
 namespace compositor_testing {
 
@@ -38,258 +28,202 @@ using testing_support::Press;
 using testing_support::Typed;
 using testing_support::WaitFor;
 
-// Whether a program is on PATH.
-inline bool Installed(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        if (access((dirs.substr(start, colon - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = colon + 1;
-    }
-    return false;
-}
+class HeadlessCompositor;
 
-// A started program: killed when the test program ends, also when it crashes.
-class Process {
-public:
-    // `environment` replaces the whole environment when `clean`, else adds to it. Standard
-    // output goes to `outFd` (or /dev/null), standard error to `errPath` (or /dev/null).
-    Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-            bool clean, int outFd = -1, const std::string& errPath = {}) {
-        std::vector<std::string> entries;
-        if (!clean)
-            for (char** e = environ; *e; ++e) {
-                const std::string entry = *e;
-                if (!env.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
-            }
-        for (const auto& [name, value] : env)
-            if (!value.empty()) entries.push_back(name + "=" + value);
-        std::vector<char*> argv, envp;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        for (auto& e : entries) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            setpgid(0, 0);
-            const int null = open("/dev/null", O_RDWR);
-            const int err =
-                errPath.empty() ? null : open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(null, STDIN_FILENO);
-            dup2(outFd >= 0 ? outFd : null, STDOUT_FILENO);
-            dup2(err >= 0 ? err : null, STDERR_FILENO);
-            execvpe(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-    }
-    ~Process() { Stop(); }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool Running() {
-        if (pid_ <= 0) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        return true;
-    }
-    // Ends the process (and the processes it started in its group) and waits for it.
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(-pid_, SIGTERM);
-        kill(pid_, SIGTERM);
-        if (!WaitFor([&] { return !Running(); }, 3s)) {
-            kill(-pid_, SIGKILL);
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    // Waits for the process to end by itself; its exit status, or -1.
-    int Wait() {
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
+// What the launcher needs to know of one compositor; the launcher does the rest alike for
+// all: a fresh home and runtime folder, the private buses, the start under a watcher, a
+// bounded wait for the socket and for what else the tests need.
+struct CompositorDescription {
+    std::string name;         // for messages
+    std::string program;      // looked up on PATH
+    std::string package;      // what the project's setup installs for it
+    bool asNobody = false;    // sway refuses to run as root
+    bool sessionBus = false;  // KWin's layouts and GNOME Shell's extensions answer on it
+    bool systemBus = false;   // GNOME Shell ends at once without one
+    std::string socket;       // the Wayland socket's name in the runtime folder
+    std::chrono::seconds startLimit = 30s;
+    std::map<std::string, std::string> environment;  // besides the folders and the buses
+    // What the compositor reads at start, written into its home (the buses already run);
+    // empty, or what went wrong.
+    std::function<std::string(HeadlessCompositor&)> prepare;
+    std::function<std::vector<std::string>(const HeadlessCompositor&)> command;
+    // Once the socket is there: waits, bounded, for whatever else the tests need.
+    std::function<std::string(HeadlessCompositor&)> ready;
 };
 
-// Reads lines from a pipe, waiting for each at most the limit.
-class LineReader {
-public:
-    LineReader() {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        read_ = fds[0];
-        write_ = fds[1];
-    }
-    ~LineReader() {
-        CloseWriteEnd();
-        if (read_ >= 0) close(read_);
-    }
-    // The end the program writes to; given to it without FD_CLOEXEC.
-    int WriteEnd() {
-        fcntl(write_, F_SETFD, 0);
-        return write_;
-    }
-    void CloseWriteEnd() {
-        if (write_ >= 0) close(write_);
-        write_ = -1;
-    }
-    std::optional<std::string> Next(std::chrono::milliseconds limit = 10s) {
-        return testing_support::NextLine(read_, buffer_, limit);
-    }
-
-private:
-    int read_ = -1, write_ = -1;
-    std::string buffer_;
-};
-
-inline std::string Slurp(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh private folder, removed with everything in it at the end.
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/orsel-desktop-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// sway refuses to run as root, so as root the tests run it (and XWayland's clients, which
-// XWayland admits only for its own user) as nobody; any other user runs them as itself.
-inline bool RunningAsRoot() {
-    return getuid() == 0;
-}
-
-// Gives a path and everything in it to the nobody user (when running as root).
-inline void GiveToNobody(const fs::path& path) {
-    const passwd* pw = getpwnam("nobody");
-    if (!pw || !RunningAsRoot()) return;
-    // Best effort: a file left to root makes the compositor's test fail where it is used.
-    const auto give = [pw](const fs::path& file) {
-        return chown(file.c_str(), pw->pw_uid, pw->pw_gid) == 0;
-    };
-    give(path);
-    if (fs::is_directory(path))
-        for (const auto& entry : fs::recursive_directory_iterator(path)) give(entry.path());
-}
-
-// Copies of programs where the nobody user can run them, whatever the permissions of the build
-// folder: bin/ for the programs, and the desktop module where they look for it.
-class NobodysPrograms {
-public:
-    NobodysPrograms(const std::vector<std::string>& programs, const std::string& module,
-                    const std::string& moduleDir) {
-        chmod(folder_.Path().c_str(), 0755);
-        fs::create_directories(folder_.Path() / "bin");
-        for (const auto& program : programs)
-            fs::copy_file(program, folder_.Path() / "bin" / fs::path(program).filename());
-        const fs::path modules = (folder_.Path() / "bin" / moduleDir).lexically_normal();
-        fs::create_directories(modules);
-        fs::copy_file(module, modules / fs::path(module).filename());
-        for (fs::path p = modules; p != folder_.Path() && p.has_parent_path(); p = p.parent_path())
-            chmod(p.c_str(), 0755);
-        chmod((folder_.Path() / "bin").c_str(), 0755);
-    }
-    std::string Path(const std::string& program) const {
-        return (folder_.Path() / "bin" / fs::path(program).filename()).string();
-    }
-
-private:
-    Folder folder_;
-};
-
-// The command line that runs a program as the nobody user.
-inline std::vector<std::string> AsNobody(std::vector<std::string> args) {
-    if (!RunningAsRoot()) return args;
-    args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
-    return args;
-}
-
-// Headless sway as nobody, optionally with XWayland. The tests' own clients connect as root
-// with their own runtime folder.
-class HeadlessSway {
+class HeadlessCompositor {
 public:
     std::string missing;                  // the package that is not installed
     std::string problem = "not started";  // empty once it runs
-    fs::path socket, ipcSocket, clientRuntime;
-    std::string x11Display;  // ":N" with XWayland
-    fs::path nobodyRuntime;  // for clients run as nobody (XWayland admits its own user only)
+    fs::path home, runtime, socket, clientRuntime, bus, systemBus;
+    std::map<std::string, std::string> clientExtras;  // what ready() found for the clients
 
-    void Start(bool xwayland) {
-        if (!Installed("sway")) {
-            missing = problem = "sway is not installed (the project's setup installs it)";
-            return;
+    void Start(const CompositorDescription& description) {
+        for (const std::string& program : {description.program, std::string("dbus-daemon")}) {
+            if (program == "dbus-daemon" && !description.sessionBus && !description.systemBus)
+                continue;
+            if (!Installed(program)) {
+                missing = problem = program + " is not installed (the project's setup installs " +
+                                    (program == "dbus-daemon" ? "dbus" : description.package) + ")";
+                return;
+            }
         }
+        name_ = description.name;
         base_ = std::make_unique<Folder>();
-        const fs::path run = base_->Path() / "run";
-        fs::create_directories(run);
-        fs::create_directories(base_->Path() / "nobody-run");
-        nobodyRuntime = base_->Path() / "nobody-run";
-        std::ofstream(base_->Path() / "sway.conf")
-            << "output HEADLESS-1 resolution 1024x768\n"
-            << (xwayland ? "xwayland force\n" : "xwayland disable\n");
-        GiveToNobody(base_->Path());
-        chmod(run.c_str(), 0700);
-        chmod(nobodyRuntime.c_str(), 0700);
-        log_ = base_->Path() / "sway.log";
-        sway_ = std::make_unique<Process>(
-            AsNobody({"sway", "-c", (base_->Path() / "sway.conf").string()}),
-            std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"},
-                                               {"HOME", base_->Path().string()},
-                                               {"XDG_RUNTIME_DIR", run.string()},
-                                               {"WLR_BACKENDS", "headless"},
-                                               {"WLR_LIBINPUT_NO_DEVICES", "1"},
-                                               {"WLR_RENDERER", "pixman"}},
-            true, -1, log_.string());
-        socket = run / "wayland-1";
-        if (!WaitFor([&] { return fs::is_socket(socket) || !sway_->Running(); }, 20s) ||
-            !sway_->Running()) {
-            problem = "sway did not start: " + Slurp(log_);
-            return;
+        home = base_->Path();
+        runtime = home / "run";
+        fs::create_directories(runtime);
+        if (description.asNobody) GiveToNobody(home);
+        chmod(runtime.c_str(), 0700);
+        log_ = home / (description.program + ".log");
+        if (description.systemBus && !StartSystemBus()) return;
+        if (description.sessionBus && !StartSessionBus()) return;
+        if (description.prepare) {
+            problem = description.prepare(*this);
+            if (!problem.empty()) return;
         }
-        for (const auto& entry : fs::directory_iterator(run))
-            if (entry.path().filename().string().starts_with("sway-ipc.")) ipcSocket = entry.path();
-        if (xwayland && !WaitFor([&] { return FindX11Display(); }, 20s)) {
-            problem = "sway's XWayland did not start: " + Slurp(log_);
+        if (description.asNobody) GiveToNobody(home);
+        std::map<std::string, std::string> env = ServerEnvironment();
+        env.insert(description.environment.begin(), description.environment.end());
+        auto command = description.command(*this);
+        if (description.asNobody) command = AsNobody(command);
+        server_ = std::make_unique<Process>(command, env, true, -1, log_.string());
+        socket = runtime / description.socket;
+        if (!WaitFor([&] { return fs::is_socket(socket) || !server_->Running(); },
+                     description.startLimit) ||
+            !server_->Running()) {
+            problem = name_ + " did not start: " + Slurp(log_);
             return;
         }
         clientFolder_ = std::make_unique<Folder>();
         clientRuntime = clientFolder_->Path();
+        if (description.ready) {
+            problem = description.ready(*this);
+            if (!problem.empty()) return;
+        }
         problem.clear();
     }
 
-    // The environment of the tests' own Wayland clients.
-    std::map<std::string, std::string> ClientEnvironment() const {
-        return {{"WAYLAND_DISPLAY", socket.string()},
-                {"XDG_RUNTIME_DIR", clientRuntime.string()},
-                {"SWAYSOCK", ipcSocket.string()},
-                {"DISPLAY", ""},
-                {"QT_QPA_PLATFORM", "wayland"}};
+    // The compositor first, then its buses.
+    void Stop() {
+        server_.reset();
+        sessionBus_.reset();
+        systemBus_.reset();
     }
+    bool Running() { return server_ && server_->Running(); }
+    std::string Log() const { return Slurp(log_); }
+
+    // The environment of the compositor and of the helpers that prepare it.
+    std::map<std::string, std::string> ServerEnvironment() const {
+        std::map<std::string, std::string> env{{"PATH", "/usr/bin:/bin"},
+                                               {"HOME", home.string()},
+                                               {"XDG_RUNTIME_DIR", runtime.string()}};
+        if (!bus.empty()) env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus.string();
+        if (!systemBus.empty()) env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + systemBus.string();
+        return env;
+    }
+
+    // The environment of the tests' own Wayland clients, which run as root with a runtime
+    // folder of their own.
+    std::map<std::string, std::string> ClientEnvironment() const {
+        std::map<std::string, std::string> env{{"WAYLAND_DISPLAY", socket.string()},
+                                               {"XDG_RUNTIME_DIR", clientRuntime.string()},
+                                               {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                               {"SWAYSOCK", ""},
+                                               {"DISPLAY", ""},
+                                               {"QT_QPA_PLATFORM", "wayland"}};
+        if (!bus.empty()) env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus.string();
+        for (const auto& [name, value] : clientExtras) env[name] = value;
+        return env;
+    }
+
+    // Runs a helper in the compositor's environment; its exit status, -1 after the limit.
+    int RunHelper(const std::vector<std::string>& args, std::chrono::milliseconds limit = 20s,
+                  const std::map<std::string, std::string>& extra = {}) {
+        auto env = ServerEnvironment();
+        for (const auto& [name, value] : extra) env[name] = value;
+        Process helper(args, env, true, -1, (home / "helpers.log").string());
+        return helper.Wait(limit);
+    }
+
+private:
+    bool StartSessionBus() {
+        bus = home / "bus";
+        sessionBus_ = std::make_unique<Process>(
+            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                     "--address=unix:path=" + bus.string()},
+            std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"}, {"HOME", home.string()}},
+            true, -1, (home / "dbus.log").string());
+        if (WaitFor([&] { return fs::is_socket(bus); })) return true;
+        problem = "the session bus (dbus-daemon) did not start: " + Slurp(home / "dbus.log");
+        return false;
+    }
+
+    // A system bus of the compositor's own that lets everyone do everything.
+    bool StartSystemBus() {
+        systemBus = home / "system-bus";
+        const fs::path config = home / "system-bus.conf";
+        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                                 "Configuration 1.0//EN\" "
+                                 "\"http://www.freedesktop.org/standards/dbus/1.0/"
+                                 "busconfig.dtd\">\n<busconfig><type>system</type><listen>unix:"
+                                 "path="
+                              << systemBus.string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                 "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                                 "<allow own=\"*\"/><allow user=\"*\"/></policy></busconfig>\n";
+        systemBus_ = std::make_unique<Process>(
+            std::vector<std::string>{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
+                                     "--nopidfile"},
+            std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"}}, true, -1,
+            (home / "system-bus.log").string());
+        if (WaitFor([&] { return fs::is_socket(systemBus); })) return true;
+        problem = "the system bus (dbus-daemon) did not start: " + Slurp(home / "system-bus.log");
+        return false;
+    }
+
+    std::string name_;
+    std::unique_ptr<Folder> base_, clientFolder_;
+    std::unique_ptr<Process> systemBus_, sessionBus_, server_;
+    fs::path log_;
+};
+
+// Headless sway as nobody, optionally with XWayland, whose clients also run as nobody
+// (XWayland admits its own user only).
+class HeadlessSway : public HeadlessCompositor {
+public:
+    fs::path ipcSocket;
+    std::string x11Display;  // ":N" once XWayland has answered an X request
+    std::string xwaylandProblem = "XWayland was not asked for";
+    fs::path nobodyRuntime;  // for clients run as nobody
+
+    void Start(bool xwayland) {
+        CompositorDescription sway{
+            .name = "sway",
+            .program = "sway",
+            .package = "sway",
+            .asNobody = true,
+            .socket = "wayland-1",
+            .startLimit = 20s,
+            .environment = {{"WLR_BACKENDS", "headless"},
+                            {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                            {"WLR_RENDERER", "pixman"}},
+        };
+        sway.prepare = [xwayland](HeadlessCompositor& c) {
+            std::ofstream(c.home / "sway.conf")
+                << "output HEADLESS-1 resolution 1024x768\n"
+                << (xwayland ? "xwayland force\n" : "xwayland disable\n");
+            fs::create_directories(c.home / "nobody-run");
+            chmod((c.home / "nobody-run").c_str(), 0700);
+            return std::string();
+        };
+        sway.command = [](const HeadlessCompositor& c) {
+            return std::vector<std::string>{"sway", "-c", (c.home / "sway.conf").string()};
+        };
+        sway.ready = [this, xwayland](HeadlessCompositor&) { return Ready(xwayland); };
+        HeadlessCompositor::Start(sway);
+    }
+
     // The environment of an X11 client run as nobody on XWayland.
     // The sanitizers' options pass through, so that a sanitizer build reads its suppressions.
     std::map<std::string, std::string> X11Environment() const {
@@ -307,7 +241,56 @@ public:
         return env;
     }
 
-    void Stop() { sway_.reset(); }
+private:
+    // sway makes its IPC socket after the Wayland one; XWayland may never finish starting
+    // (it has been seen looping at start-up), so it is asked a real X request, with a limit.
+    std::string Ready(bool xwayland) {
+        nobodyRuntime = home / "nobody-run";
+        if (!WaitFor([&] { return FindIpcSocket(); }, 10s))
+            return "sway made no IPC socket within 10 s: " + Log();
+        clientExtras["SWAYSOCK"] = ipcSocket.string();
+        if (!xwayland) return {};
+        std::string display;
+        if (!WaitFor([&] { return FindX11Display(display); }, 20s)) {
+            xwaylandProblem = "sway's XWayland made no X socket within 20 s";
+            return {};
+        }
+        auto env = X11Environment();
+        env["DISPLAY"] = display;
+        Process probe(AsNobody({"timeout", "5", "xdpyinfo"}), env, true);
+        if (probe.Wait(8s) != 0) {
+            xwaylandProblem = "sway's XWayland on " + display +
+                              " did not answer an X request (xdpyinfo) within 5 s";
+            return {};
+        }
+        x11Display = display;
+        xwaylandProblem.clear();
+        return {};
+    }
+
+    bool FindIpcSocket() {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(runtime, ignored))
+            if (entry.path().filename().string().starts_with("sway-ipc.") &&
+                fs::is_socket(entry.path())) {
+                ipcSocket = entry.path();
+                return true;
+            }
+        return false;
+    }
+
+    // XWayland's display: the only X socket in the private /tmp of the test.
+    static bool FindX11Display(std::string& display) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 1 && name[0] == 'X') {
+                display = ":" + name.substr(1);
+                return true;
+            }
+        }
+        return false;
+    }
 
     // LeakSanitizer's options with its suppressions file copied where nobody can read it (the
     // checkout may lie in a folder only its owner can enter).
@@ -317,117 +300,61 @@ public:
         if (start == std::string::npos) return options;
         const std::size_t from = start + key.size();
         const std::size_t end = std::min(options.find(':', from), options.size());
-        const std::filesystem::path copy = nobodyRuntime / "lsan-suppressions.txt";
+        const fs::path copy = nobodyRuntime / "lsan-suppressions.txt";
         std::error_code failed;
-        std::filesystem::copy_file(options.substr(from, end - from), copy,
-                                   std::filesystem::copy_options::overwrite_existing, failed);
+        fs::copy_file(options.substr(from, end - from), copy, fs::copy_options::overwrite_existing,
+                      failed);
         if (!failed) options.replace(from, end - from, copy.string());
         return options;
     }
-
-private:
-    // XWayland's display: the only X socket in the private /tmp of the test.
-    bool FindX11Display() {
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", ignored)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > 1 && name[0] == 'X') {
-                x11Display = ":" + name.substr(1);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::unique_ptr<Folder> base_, clientFolder_;
-    std::unique_ptr<Process> sway_;
-    fs::path log_;
 };
 
 // Headless KWin as root, with a session bus of its own (KWin's layouts answer on it) and the
 // keyboard layouts given. KWin offers its privileged protocols to the programs granted them
 // by a desktop file, as Orsel installs one.
-class HeadlessKwin {
+class HeadlessKwin : public HeadlessCompositor {
 public:
-    std::string missing;                  // the package that is not installed
-    std::string problem = "not started";  // empty once it runs
-    fs::path home, socket, clientRuntime, bus;
-
     void Start(const std::string& layouts, const std::vector<std::string>& granted) {
-        if (!Installed("kwin_wayland")) {
-            missing = problem =
-                "kwin_wayland is not installed (the project's setup installs kwin-wayland)";
-            return;
-        }
-        if (!Installed("dbus-daemon")) {
-            missing = problem = "dbus-daemon is not installed (the project's setup installs dbus)";
-            return;
-        }
-        base_ = std::make_unique<Folder>();
-        home = base_->Path();
-        const fs::path run = home / "run";
-        fs::create_directories(run);
-        fs::create_directories(home / ".config");
-        fs::create_directories(home / ".local/share/applications");
-        chmod(run.c_str(), 0700);
-        std::ofstream(home / ".config/kxkbrc")
-            << "[Layout]\nLayoutList=" << layouts
-            << "\nUse=true\nOptions=grp:caps_toggle\nResetOldOptions=true\n";
-        for (const std::string& program : granted) Grant(program);
-        // A plain copy drops the file capability that an unprivileged container cannot grant.
-        const fs::path binary = home / "kwin_wayland";
-        fs::copy_file("/usr/bin/kwin_wayland", binary);
-        bus = home / "bus";
-        const std::string busAddress = "unix:path=" + bus.string();
-        dbus_ = std::make_unique<Process>(
-            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                     "--address=" + busAddress},
-            std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"}, {"HOME", home.string()}},
-            true, -1, (home / "dbus.log").string());
-        if (!WaitFor([&] { return fs::is_socket(bus); })) {
-            problem = "dbus-daemon did not start";
-            return;
-        }
-        std::map<std::string, std::string> env = {{"PATH", "/usr/bin:/bin"},
-                                                  {"HOME", home.string()},
-                                                  {"XDG_RUNTIME_DIR", run.string()},
-                                                  {"DBUS_SESSION_BUS_ADDRESS", busAddress},
-                                                  {"KWIN_COMPOSE", "Q"},
-                                                  {"QT_QPA_PLATFORM", "offscreen"}};
-        log_ = home / "kwin.log";
-        kwin_ = std::make_unique<Process>(
-            std::vector<std::string>{binary.string(), "--virtual", "--socket", "wayland-orsel",
-                                     "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
-                                     "--width", "1024", "--height", "768"},
-            env, true, -1, log_.string());
-        socket = run / "wayland-orsel";
-        if (!WaitFor([&] { return fs::is_socket(socket) || !kwin_->Running(); }, 30s) ||
-            !kwin_->Running()) {
-            problem = "KWin did not start: " + Slurp(log_);
-            return;
-        }
-        clientFolder_ = std::make_unique<Folder>();
-        clientRuntime = clientFolder_->Path();
-        problem.clear();
-    }
-
-    std::map<std::string, std::string> ClientEnvironment() const {
-        return {{"WAYLAND_DISPLAY", socket.string()},
-                {"XDG_RUNTIME_DIR", clientRuntime.string()},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus.string()},
-                {"SWAYSOCK", ""},
-                {"DISPLAY", ""},
-                {"QT_QPA_PLATFORM", "wayland"}};
-    }
-
-    void Stop() {
-        kwin_.reset();
-        dbus_.reset();
+        CompositorDescription kwin{
+            .name = "KWin",
+            .program = "kwin_wayland",
+            .package = "kwin-wayland",
+            .sessionBus = true,
+            .socket = "wayland-orsel",
+            .startLimit = 30s,
+            .environment = {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", "offscreen"}},
+        };
+        kwin.prepare = [layouts, granted](HeadlessCompositor& c) {
+            fs::create_directories(c.home / ".config");
+            fs::create_directories(c.home / ".local/share/applications");
+            std::ofstream(c.home / ".config/kxkbrc")
+                << "[Layout]\nLayoutList=" << layouts
+                << "\nUse=true\nOptions=grp:caps_toggle\nResetOldOptions=true\n";
+            for (const std::string& program : granted) Grant(c.home, program);
+            // A plain copy drops the file capability that an unprivileged container cannot
+            // grant.
+            fs::copy_file("/usr/bin/kwin_wayland", c.home / "kwin_wayland");
+            return std::string();
+        };
+        kwin.command = [](const HeadlessCompositor& c) {
+            return std::vector<std::string>{(c.home / "kwin_wayland").string(),
+                                            "--virtual",
+                                            "--socket",
+                                            "wayland-orsel",
+                                            "--no-lockscreen",
+                                            "--no-global-shortcuts",
+                                            "--no-kactivities",
+                                            "--width",
+                                            "1024",
+                                            "--height",
+                                            "768"};
+        };
+        HeadlessCompositor::Start(kwin);
     }
 
 private:
     // A desktop file like the one Orsel installs, granting KWin's protocols to a program.
-    void Grant(const std::string& program) {
+    static void Grant(const fs::path& home, const std::string& program) {
         std::ofstream(home / ".local/share/applications" /
                       (fs::path(program).filename().string() + ".desktop"))
             << "[Desktop Entry]\nType=Application\nName=Orsel test\nExec=" << program
@@ -435,21 +362,75 @@ private:
                "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,"
                "org_kde_plasma_window_management\n";
     }
-
-    std::unique_ptr<Folder> base_, clientFolder_;
-    std::unique_ptr<Process> dbus_, kwin_;
-    fs::path log_;
 };
 
-// Sets the test program's own environment, so that the interpreter inside it reaches the
-// compositor.
-inline void UseEnvironment(const std::map<std::string, std::string>& env) {
-    for (const auto& [name, value] : env)
-        if (value.empty())
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-}
+// Headless GNOME Shell as root, with private session and system buses, the input sources
+// given, and Orsel's extension installed in the user's folder and enabled (when `extension`
+// names its folder). GNOME Shell starts in the overview; the extension hides it.
+class HeadlessGnome : public HeadlessCompositor {
+public:
+    static constexpr const char* kUuid = "orsel-desktop@orsel.org";
+    static constexpr const char* kService = "org.orsel.Desktop";
+
+    void Start(const std::string& sources, const std::string& extension) {
+        CompositorDescription gnome{
+            .name = "GNOME Shell",
+            .program = "gnome-shell",
+            .package = "gnome-shell",
+            .sessionBus = true,
+            .systemBus = true,
+            .socket = "wayland-orsel",
+            .startLimit = 60s,
+            .environment = {{"XDG_SESSION_TYPE", "wayland"}, {"NO_AT_BRIDGE", "1"}},
+        };
+        gnome.prepare = [sources, extension](HeadlessCompositor& c) -> std::string {
+            if (!extension.empty()) {
+                const fs::path folder = c.home / ".local/share/gnome-shell/extensions" / kUuid;
+                fs::create_directories(folder);
+                fs::copy(extension, folder, fs::copy_options::recursive);
+            }
+            const std::vector<std::vector<std::string>> settings = {
+                {"org.gnome.shell", "enabled-extensions", std::string("['") + kUuid + "']"},
+                {"org.gnome.shell", "disable-user-extensions", "false"},
+                {"org.gnome.desktop.input-sources", "sources", sources},
+            };
+            for (const auto& s : settings)
+                if (c.RunHelper({"gsettings", "set", s[0], s[1], s[2]}) != 0)
+                    return "gsettings set " + s[0] + " " + s[1] + " failed";
+            return {};
+        };
+        gnome.command = [](const HeadlessCompositor&) {
+            return std::vector<std::string>{"gnome-shell",       "--headless",        "--wayland",
+                                            "--no-x11",          "--virtual-monitor", "1024x768",
+                                            "--wayland-display", "wayland-orsel"};
+        };
+        gnome.ready = [extension](HeadlessCompositor& c) -> std::string {
+            if (extension.empty()) return {};
+            if (!WaitFor([&] { return ServiceAnswers(c); }, 60s))
+                return "Orsel's extension did not appear on GNOME Shell's session bus within "
+                       "60 s: " +
+                       c.Log();
+            return {};
+        };
+        HeadlessCompositor::Start(gnome);
+    }
+
+    // Enables or disables the extension in the running GNOME Shell, as gnome-extensions does.
+    bool SwitchExtension(bool enabled) {
+        return RunHelper({"gdbus", "call", "--session", "--dest", "org.gnome.Shell",
+                          "--object-path", "/org/gnome/Shell", "--method",
+                          std::string("org.gnome.Shell.Extensions.") +
+                              (enabled ? "EnableExtension" : "DisableExtension"),
+                          kUuid}) == 0;
+    }
+
+    // Whether the extension holds its name on the session bus now.
+    static bool ServiceAnswers(HeadlessCompositor& c) {
+        return c.RunHelper({"gdbus", "call", "--session", "--dest", kService, "--object-path",
+                            "/org/orsel/Desktop", "--method", "org.freedesktop.DBus.Peer.Ping"},
+                           5s) == 0;
+    }
+};
 
 // A window of orsel-qt-key-recorder, on Wayland or (run as nobody) on XWayland.
 class Recorder {

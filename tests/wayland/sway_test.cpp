@@ -97,9 +97,10 @@ protected:
     void SetUp() override {
         Sway::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        if (sway.x11Display.empty())
+        if (!std::getenv("ORSEL_PRIVATE_NAMESPACE"))
             GTEST_SKIP() << "XWayland needs a private mount and network namespace "
                             "(unshare -mn), which this machine does not give";
+        if (sway.x11Display.empty()) GTEST_SKIP() << sway.xwaylandProblem;
     }
 
     // XWayland admits its own user only: the X11 clients run as nobody.
