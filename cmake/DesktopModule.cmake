@@ -43,6 +43,13 @@ target_link_options(orsel-desktop PRIVATE
   -Wl,--version-script=${ORSEL_DESKTOP_EXPORTS} -Wl,--exclude-libs,ALL)
 set_property(TARGET orsel-desktop APPEND PROPERTY LINK_DEPENDS ${ORSEL_DESKTOP_EXPORTS})
 
+# GNOME Shell's side of the GNOME backend: Orsel's extension, where GNOME Shell looks for
+# extensions under the prefix (with the prefix ~/.local, the user's own extension folder).
+set(ORSEL_GNOME_EXTENSION_UUID orsel-desktop@orsel.org)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/platform/desktop/gnome/extension/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${ORSEL_GNOME_EXTENSION_UUID}
+        COMPONENT runner)
+
 target_compile_definitions(orsel_posix PRIVATE
   ORSEL_DESKTOP_MODULE_DIR="${ORSEL_DESKTOP_MODULE_DIR}")
 add_dependencies(orsel_posix orsel-desktop)

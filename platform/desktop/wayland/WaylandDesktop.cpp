@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/desktop/gnome/GnomeShell.h"
 #include "platform/desktop/sway/SwayIpc.h"
 #include "platform/desktop/wayland/WaylandConnection.h"
 #include "platform/desktop/wayland/WaylandKeyboards.h"
@@ -81,10 +82,7 @@ DesktopOutcome WaylandDesktop::Missing(std::string_view what) const {
                 ". Orsel's packages install such files for orsel and orsel-run; for " +
                 ThisProgram() + " add one to ~/.local/share/applications.");
         case Compositor::Gnome:
-            return DesktopOutcome::CannotServe(
-                "ACTIVE and KEY are not possible on GNOME under Wayland: GNOME Shell lets no "
-                "program activate other programs' windows or type into them. Log in to a "
-                "\"GNOME on Xorg\" session, or use KDE Plasma or sway.");
+            return DesktopOutcome::CannotServe(GnomeShell::MissingNotice());
         case Compositor::Wlroots:
         case Compositor::Sway:
             return DesktopOutcome::CannotServe(
@@ -103,7 +101,15 @@ DesktopOutcome WaylandDesktop::Missing(std::string_view what) const {
         "org_kde_kwin_fake_input).");
 }
 
+// GNOME Shell's extension, on the session bus; nullptr elsewhere and without a session bus.
+GnomeShell* WaylandDesktop::Gnome() {
+    if (compositor_ != Compositor::Gnome) return nullptr;
+    if (!gnome_) gnome_ = GnomeShell::Connect();
+    return gnome_.get();
+}
+
 DesktopOutcome WaylandDesktop::ActivateByTitle(std::string_view title) {
+    if (GnomeShell* gnome = Gnome()) return gnome->ActivateByTitle(title);
     switch (windows_) {
         case WindowList::Wlr:
             return WlrActivateByTitle(title);
@@ -116,6 +122,7 @@ DesktopOutcome WaylandDesktop::ActivateByTitle(std::string_view title) {
 }
 
 DesktopOutcome WaylandDesktop::ActivateByProcess(std::int64_t pid) {
+    if (GnomeShell* gnome = Gnome()) return gnome->ActivateByProcess(pid);
     if (windows_ == WindowList::Plasma) return PlasmaActivateByProcess(pid);
     if (swaySocket_) return SwayActivateByProcess(*swaySocket_, pid);
     if (compositor_ == Compositor::Wlroots)
@@ -127,6 +134,10 @@ DesktopOutcome WaylandDesktop::ActivateByProcess(std::int64_t pid) {
 }
 
 DesktopOutcome WaylandDesktop::SendKeys(const std::vector<KeyAction>& steps) {
+    if (GnomeShell* gnome = Gnome()) {
+        const auto strokes = KeystrokesOf(steps);
+        return strokes ? gnome->Type(*strokes) : DesktopOutcome::Failed();
+    }
     if (!keyboard_) {
         keyboard_ = OpenVirtualKeyboard(*connection_);
         if (!keyboard_) keyboard_ = OpenKwinFakeKeyboard(*connection_);

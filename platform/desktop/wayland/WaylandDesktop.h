@@ -4,10 +4,11 @@
 //   by title    zwlr_foreign_toplevel_manager_v1 (wlroots), org_kde_plasma_window_management (KWin)
 //   by process  org_kde_plasma_window_management (KWin), sway's IPC (sway)
 //   keystrokes  zwp_virtual_keyboard_manager_v1 (wlroots), org_kde_kwin_fake_input (KWin)
+//   all three   Orsel's extension on the session bus (GNOME Shell)
 //
-// Where the compositor offers nothing for an operation (GNOME, KWin without the grant, process
-// ids on wlroots compositors other than sway) the operation cannot be served, and the notice
-// says what is missing and what the user can do.
+// Where the compositor offers nothing for an operation (KWin without the grant, GNOME Shell
+// without the extension, process ids on wlroots compositors other than sway) the operation
+// cannot be served, and the notice says what is missing and what the user can do.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 
 namespace platform {
 
+class GnomeShell;
 class WaylandConnection;
 class WaylandKeyboard;
 
@@ -38,12 +40,14 @@ private:
 
     explicit WaylandDesktop(std::unique_ptr<WaylandConnection> connection);
     DesktopOutcome Missing(std::string_view what) const;
+    GnomeShell* Gnome();
 
     std::unique_ptr<WaylandConnection> connection_;  // kept for the keyboard
     Compositor compositor_ = Compositor::Other;
     WindowList windows_ = WindowList::None;
     std::optional<std::string> swaySocket_;
     std::unique_ptr<WaylandKeyboard> keyboard_;
+    std::unique_ptr<GnomeShell> gnome_;
 };
 
 }  // namespace platform

@@ -24,6 +24,23 @@ std::unique_ptr<LayoutKeys> LayoutKeys::FromText(const std::string& keymap) {
     return std::unique_ptr<LayoutKeys>(new LayoutKeys(context, compiled));
 }
 
+std::unique_ptr<LayoutKeys> LayoutKeys::FromNames(const std::string& layouts,
+                                                  const std::string& variants) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context) return nullptr;
+    const xkb_rule_names names = {.rules = nullptr,
+                                  .model = nullptr,
+                                  .layout = layouts.c_str(),
+                                  .variant = variants.c_str(),
+                                  .options = nullptr};
+    xkb_keymap* compiled = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!compiled) {
+        xkb_context_unref(context);
+        return nullptr;
+    }
+    return std::unique_ptr<LayoutKeys>(new LayoutKeys(context, compiled));
+}
+
 // Finds a key for every modifier by pressing each key on a fresh state of the keymap and
 // looking at what it holds down; among several keys the lowest code wins (the left ones).
 LayoutKeys::LayoutKeys(xkb_context* context, xkb_keymap* keymap)

@@ -26,6 +26,10 @@ class LayoutKeys {
 public:
     // The keymap in xkb text; nullptr when xkbcommon rejects it.
     static std::unique_ptr<LayoutKeys> FromText(const std::string& keymap);
+    // The keymap of xkb layouts by name, comma-separated as in "us,ru" with the variants
+    // likewise (",phonetic"); nullptr when xkbcommon knows none of them.
+    static std::unique_ptr<LayoutKeys> FromNames(const std::string& layouts,
+                                                 const std::string& variants);
     ~LayoutKeys();
     LayoutKeys(const LayoutKeys&) = delete;
     LayoutKeys& operator=(const LayoutKeys&) = delete;
