@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/CacheSwitch.h"
 #include "console/CheckFiles.h"
 #include "console/RunHelp.h"  // kUsage, generated from docs/man/orsel-run.1.md
 #include "console/TerminalFrontEnd.h"
@@ -149,6 +150,7 @@ bool ReadInputLine(std::string& line, bool& afterCr) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const state::Configuration config = console::ConfigurationFromEnvironment();
     Options options;
     if (auto status = Parse(argc, argv, options)) return *status;
     if (options.lsp) {
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
     console::StandardOutput::CatchBrokenPipe();
     int status = 0;
     {
-        state::Interpreter in(host, system);
+        state::Interpreter in(host, system, config);
         in.Encoding = options.encoding;
         int typed = 0;
         for (const auto& step : options.steps) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/CacheSwitch.h"
 #include "console/WindowDestroyWatch.h"
 #include "console/WindowHelp.h"  // kUsage, generated from docs/man/orsel.1.md
 #include "console/WindowLanguage.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    console::WindowSession session;
+    console::WindowSession session(console::ConfigurationFromEnvironment());
     const console::WindowDestroyWatch destroyWatch(session.Window());
     session.Window().ShowCentered();
     if (!args.isEmpty()) {

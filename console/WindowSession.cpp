@@ -57,9 +57,10 @@ QString WindowSession::AskForScript(QWidget* parent) {
     return dialog.selectedFiles().first();
 }
 
-WindowSession::WindowSession()
+WindowSession::WindowSession(state::Configuration config)
     : settings_(WindowSettings::Read()),
       texts_(QLocale::system()),
+      in_(host_, system_, config),
       form_(texts_, LineHistory::DefaultFile()) {
     host_.SetOutput(
         [this](std::string_view line) {

@@ -22,7 +22,7 @@ inline constexpr const char* kScriptFilter = "Файлы языка Orsel (*.osl
 
 class WindowSession {
 public:
-    WindowSession();
+    explicit WindowSession(state::Configuration config = {});
 
     MainWindow& Window() { return form_; }
     state::Interpreter& Interpreter() { return in_; }
@@ -68,7 +68,7 @@ private:
     WindowTexts texts_;
     platform::PosixSystem system_;
     WindowFrontEnd host_;
-    state::Interpreter in_{host_, system_};
+    state::Interpreter in_;
     MainWindow form_;
     check::TypedLineChecker typedChecker_;
     int typedLines_ = 0;

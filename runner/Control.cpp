@@ -26,10 +26,11 @@ bool IsTrue(std::string_view result) {
     return values::TextToNumber(result) >= 1;
 }
 
-// An argument evaluated as EvalNested does, by its facts when it is a flat statement.
+// An argument evaluated as EvalNested does, by its facts when it is a flat statement (and the
+// caches are on).
 std::string Argument(Interpreter& in, const std::string& text, bool isFlat,
                      const state::FlatStatement& flat) {
-    if (isFlat) return EvalFlatStatement(in, flat);
+    if (isFlat && in.Config.Caches) return EvalFlatStatement(in, flat);
     std::string arg = text;
     return EvalNested(in, arg);
 }

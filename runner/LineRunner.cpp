@@ -170,7 +170,10 @@ void RunStoredLine(Interpreter& in, std::size_t at, state::LineFacts& facts) {
     const std::string& state = innermost.State;
     if (!IsState(state, kProgram) && !IsState(state, kIfTrue) && !IsState(state, kLoopRunning))
         return;
-    if (facts.Flat) {
+    if (!in.Config.Caches) {
+        std::string line(in.ProgramLines[at]);
+        RunStatement(in, line);
+    } else if (facts.Flat) {
         RunFlatStatement(in, facts.Statement, !in.CaughtUp);
     } else if (facts.Grouped) {
         RunGroupedStatement(in, facts.Group, in.ProgramLines[at]);
@@ -205,6 +208,13 @@ void RunLineIn(Interpreter& in) {
     in.CaughtUp = false;
     ++in.ProgramCounter;
     const RunningMark running(in.RunningLines, at);
+    if (!in.Config.Caches) {
+        // Without the caches a line is read afresh on every run, and statements run by the
+        // general path.
+        state::LineFacts facts = ReadLineFacts(in.ProgramLines[static_cast<std::size_t>(at)]);
+        RunStoredLine(in, static_cast<std::size_t>(at), facts);
+        return;
+    }
     RunStoredLine(in, static_cast<std::size_t>(at),
                   StoredLineFacts(in, static_cast<std::size_t>(at)));
 }

@@ -57,8 +57,18 @@ struct LabelRecord {
 // How script files, module files and standard input are decoded into code page 1251.
 enum class SourceEncoding { Auto, Utf8, Cp1251 };
 
+// How an interpreter runs, chosen by whoever makes it and fixed for its life.
+struct Configuration {
+    // What a line or a text became is kept and reused: a stored line's facts, recorded scans
+    // (in the line or in the memo keyed by the text), the number form, scans carried over to
+    // new digits and the numbers kept beside texts. Off, every line and text is read afresh
+    // each time: the reference the kept forms are compared with.
+    bool Caches = true;
+};
+
 struct Interpreter {
-    Interpreter(FrontEnd& front, platform::System& system) : Front(front), System(system) {
+    Interpreter(FrontEnd& front, platform::System& system, Configuration config = {})
+        : Front(front), System(system), Config(config) {
         BlockStack[0].State = kProgram;
     }
     Interpreter(const Interpreter&) = delete;
@@ -66,6 +76,7 @@ struct Interpreter {
 
     FrontEnd& Front;
     platform::System& System;
+    const Configuration Config;
 
     // Registers.
     int ScanPos = 0;         // position register of ScanToken; argument cursor

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "state/Interpreter.h"
 #include "runner/Runner.h"
 #include "runner/Session.h"
+#include "state/Interpreter.h"
 #include "text/CodePage.h"
 
 namespace testing_support {
 
 struct Orsel {
+    explicit Orsel(state::Configuration config = {}) : in(host, host, config) {}
+
     testing_support::TestHost host;
-    state::Interpreter in{host, host};
+    state::Interpreter in;
 
     // Runs typed lines (UTF-8) and returns everything printed so far, as UTF-8.
     std::vector<std::string> Type(std::initializer_list<std::string_view> lines) {

@@ -57,10 +57,11 @@ struct Outcome {
 constexpr Outcome kDone{};
 constexpr Outcome kRefused{{}, true};
 
-// An operand's number: the one remembered beside its text, or read from the text.
-double NumberOf(const Operand& op) {
+// An operand's number: the one remembered beside its text (while the caches are on), or read
+// from the text.
+double NumberOf(const state::Interpreter& in, const Operand& op) {
     double x;
-    return op.Number.Recall(op.Value, x) ? x : TextToNumber(op.Value);
+    return in.Config.Caches && op.Number.Recall(op.Value, x) ? x : TextToNumber(op.Value);
 }
 
 void SetType(std::string& type, std::string_view code) {
@@ -158,8 +159,8 @@ Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Oper
 
 // The number forms of the operators.
 Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
-    const double x = NumberOf(a);
-    const double y = NumberOf(b);
+    const double x = NumberOf(in, a);
+    const double y = NumberOf(in, b);
     switch (code) {
         case kAdd:
             return Arithmetic(a, x + y);
