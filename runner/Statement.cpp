@@ -101,7 +101,8 @@ void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unrea
             bool& flag;
             ~Unread() { flag = false; }
         } unreadMark{in.ResultUnread};
-        in.ResultUnread = unread;
+        // An echo still pending (a failed "=" group before this statement) reads the result.
+        in.ResultUnread = unread && !in.EchoRequested;
         values::EvalExpression(in, flat.Shaped, flat.Scan);
     }
 }

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: Apache-2.0
+// What is kept of a line or a text (its facts, its recorded scan, the number form, scans carried
+// over to new digits, numbers beside texts) changes nothing a user can see: every script runs
+// with the caches on and off (state::Configuration) and prints the same lines, reports the same
+// errors and leaves the same variables with the same types. As a script file, where loops and
+// jumps replay stored lines, and as typed lines, where each typed line replays one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "CaseNames.h"
+#include "Harness.h"
+#include "unit/ScratchDirectory.h"
+
+namespace {
+
+using testing_support::Orsel;
+
+// Everything a run leaves that a user can see.
+struct Seen {
+    std::vector<std::string> output;
+    std::vector<std::string> errors;
+    std::vector<std::tuple<std::string, std::string, std::string>> variables;  // name, value, type
+    bool operator==(const Seen&) const = default;
+};
+
+Seen SeenIn(const Orsel& orsel) {
+    Seen seen{orsel.Printed(), orsel.host.Errors, {}};
+    for (int row = 1; row <= orsel.in.VarTable.Count(); ++row) {
+        const auto& cells = orsel.in.VarTable.Row(row);
+        seen.variables.emplace_back(cells.Name, cells.Value, cells.Type);
+    }
+    return seen;
+}
+
+std::string Joined(const std::vector<std::string_view>& lines) {
+    std::string script;
+    for (auto line : lines) (script += line) += '\n';
+    return script;
+}
+
+Seen RunAsScript(bool caches, const std::string& script) {
+    Orsel orsel(state::Configuration{caches});
+    runner::RunScriptText(orsel.in, text::Utf8ToCp1251(script), "case.osl", "case.osl");
+    return SeenIn(orsel);
+}
+
+// The lines typed one by one, then "." typed until no replay is pending (a bounded number of
+// times: a loop that never ends runs as long in both).
+Seen RunAsTyped(bool caches, const std::vector<std::string_view>& lines) {
+    Orsel orsel(state::Configuration{caches});
+    for (auto line : lines) orsel.Type({line});
+    for (int i = 0; i < 1000 && orsel.in.ProgramCounter != orsel.in.LineCount; ++i)
+        orsel.Type({"."});
+    return SeenIn(orsel);
+}
+
+void ExpectSame(const Seen& cached, const Seen& fresh) {
+    EXPECT_EQ(cached.output, fresh.output);
+    EXPECT_EQ(cached.errors, fresh.errors);
+    EXPECT_EQ(cached.variables, fresh.variables);
+}
+
+struct Case {
+    std::vector<std::string_view> lines;
+};
+
+std::string Describe(const Case& c) {
+    std::string name;
+    for (auto line : c.lines)
+        if (name.size() < 40) (name += line) += ' ';
+    return name;
+}
+
+// In a scratch folder: the data-file and module cases write and read files there.
+class CacheSwitch : public testing_support::ScratchDirectory,
+                    public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        ScratchDirectory::SetUp();
+        Make("cache_switch_module.osl",
+             "m=m+1\n=m*2\nq=(=1/0)\nn=m\n=(m)+(n)\nj=0\n:DO,j<3\nr=(=1/0)\nr=j\nj+\n.\n");
+    }
+};
+
+TEST_P(CacheSwitch, ScriptGivesWhatAFreshReadingGives) {
+    const std::string script = Joined(GetParam().lines);
+    ExpectSame(RunAsScript(true, script), RunAsScript(false, script));
+}
+
+TEST_P(CacheSwitch, TypedLinesGiveWhatAFreshReadingGives) {
+    ExpectSame(RunAsTyped(true, GetParam().lines), RunAsTyped(false, GetParam().lines));
+}
+
+// A failed "=" group leaves its echo pending, and the statement after it prints its result:
+// on every pass of a loop, however the loop comes back.
+const Case kEchoCases[] = {
+    {{":DO,1,2", "x=(=1/0)", "x=5", "."}},
+    {{"i=0", "#top", "x=(=1/0)", "x=5", "i+", "t=(IF,(i<3),\"top\",0)", ":GO,t"}},
+    {{":DO,1,2", "y=(=2/0)+1", "z=z+1", "s=\"ab\"", ".q=5", "."}},
+    {{":DO,1,2", "x=(=1/0)", "t=t+\"abc\"", "."}},
+    {{"t=(STR,\"a\",300)", ":DO,1,2", "x=(=1/0)", "t=t+\"abc\"", "=LEN,t", "."}},
+    {{":DO,1,3", "x=(=2+3)*2", "=x", "y=(=x)", "."}},
+    {{":DO,1,2", "x=(=1/0)", "=LEN,\"abc\"", "x=(=1/0)", "a;b;=1;2;", "."}},
+};
+
+// Stored lines of every shape the runner knows: flat, one group, several groups, groups whose
+// result holds brackets or is long; the number form and every way out of it; carried-over
+// scans; loops by DO, DOUNTIL, backward GO and nested labels; IF and ELSE inside a loop.
+const Case kLoopCases[] = {
+    {{"i=0", ":DO,i<5", "z=i-3", "w=z*z/2", "=w>3", "=i&1", "=i#2", "i+", "."}},
+    {{"i=0", ":DO,i<4", "a[(i)]=i*2", "s=s+a[(i)]", "=a[(i)]", "b(i)=i", "=(i)00+1", "i=i+1", "."}},
+    {{"i=1", ":DO,i<4", "x=(i+1)*(i+2)", "=(x)+(i)", "y=((i*2)+1)", "i+", "."}},
+    {{"p=\"(1+2)\"", ":DO,1,2", "=(p)", "x=(p)*2", "=x", "."}},
+    {{"s=(STR,\"b\",1500)", ":DO,1,2", "x=(s)", "=LEN,x", "."}},
+    {{"s=0", "i=0", ":DO,i<5", "s=s+1.5", "s=s+i/7", "=s", "i+", "."}},
+    {{"x=10", ":DO,1,3", "x=x^x", "=x", "y=y-1", "=y*1000000000000", "."}},
+    {{"z=0", "x=5", ":DO,1,3", "=x/z", "x=x-1", "=z/x", "=7/2*2", "=-7/2", "."}},
+    {{"i=0", ":DOUNTIL,i>3", "=i", "i+", "."}},
+    {{"i=0", ":DO,i<6", "h=i/2", ":IF,h*2#i", "=\"even\"", ":ELSE", "=\"odd\"", ".", "i+", "."}},
+    {{"i=0", "#outer", "j=0", "#inner", "s=s+i*j", "j+", "t=(IF,(j<3),\"inner\",0)", ":GO,t", "i+",
+      "t=(IF,(i<3),\"outer\",0)", ":GO,t", "=s"}},
+    {{"i=0", ":DO,1,5", "i+", "=i", ":IF,i>2", "EXIT,", ".", ".", "=i+100"}},
+    {{".p:=1", ":DO,1,3", ".p=.p+1", ".p:=.p+1", "=.p", "x=007", "=x+1", "y=x", "=y", "."}},
+    {{"i=0", ":DO,1,3", "=99999999999999999999+1", "=999999999999999*10", "k=k-0", "=-0", "."}},
+    {{":DO,1,2", "=x y", "=a+b=3", "=2**", "=1+*2", "=\"abc", "."}},
+};
+
+// Texts and the side effects of the scanner: text operators, apostrophe forms, trailing
+// updates, type prefixes, lists, fills and wildcards.
+const Case kScannerCases[] = {
+    {{"t=\"ab\"", ":DO,1,3", "t=t+\"c\"", "u=t-\"x\"", "v=t*\"y\"", "w=t/\"z\"", "=t^\"-\"",
+      "=t#\"abc\"", "=t~\" ABC \"", "=t?\"x\"", "=t>\"a\"", "=t<\"b\"", "=t&\"1\"", "=\"2\"&\"3\"",
+      "."}},
+    {{"i=0", ":DO,i<3", "i''", "=i'", "='i", "='\"a\"", "k=%2.7+i", "=@k", "=$k+1", "j* ", "=j",
+      "s=s+ ", "s- ", "i+", "."}},
+    {{":DO,1,2", "a;b;c;=1;2;3;", "x[1..3]=0!", "=b+x[2]", "a!=7!", "=a", "=m[]", "n[1..2]=5",
+      "."}},
+    {{"i=0", ":DO,i<3", "x=i", "x=", "x=*2", "x=+1", "x=>3", "=x", "i+", "."}},
+    {{"f=1.5", "t=\"ab\"", "n=2", ":DO,1,2", "=n+f", "=n+t", "n=n+1", "=t+n", "f=f+n", "."}},
+};
+
+// Built-ins: arguments evaluated on every call, the selection built-ins, files and modules.
+const Case kBuiltinCases[] = {
+    {{"s=\"hello\"", "i=1", ":DO,i<6", "c=(MID,s,i,1)", "=LEN,s", "=MID,s,i,2",
+      "n=(LEN,(LEFT,s,i))", "=INSTR,s,1,c", "=UCASE,s+i", "i+", "."}},
+    {{"i=0", ":DO,i<4", "=CASE,i,0:\"zero\",1:\"one\",ELSE:\"many\"",
+      "r=(SWITCH,(i>2):\"big\",(i>0):\"small\",1:\"none\")", "=r", "=IF,(i>1),yes,i*10",
+      "=IF,0,1,i+3", "i+", "."}},
+    {{"=SAVE,\"d.txt\"", "i=0", ":DO,i<3", "=WRITE,i*2", "=WRITE,\"a(b)\"", "i+", ".", "=CLOSE,",
+      "=OPEN,\"d.txt\"", ":DO,1,6", "l=(READ,)", "=l+1", "=EOF,", ".", "=CLOSE,"}},
+    {{":MODUL,\"cache_switch_module\"", ":MODUL,\"cache_switch_module\"", "i=0", ":DO,i<3",
+      "=(i)+m", "i+", "."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EchoGroups, CacheSwitch, testing::ValuesIn(kEchoCases),
+                         testing_support::NamedBy(Describe));
+INSTANTIATE_TEST_SUITE_P(Loops, CacheSwitch, testing::ValuesIn(kLoopCases),
+                         testing_support::NamedBy(Describe));
+INSTANTIATE_TEST_SUITE_P(Scanner, CacheSwitch, testing::ValuesIn(kScannerCases),
+                         testing_support::NamedBy(Describe));
+INSTANTIATE_TEST_SUITE_P(Builtins, CacheSwitch, testing::ValuesIn(kBuiltinCases),
+                         testing_support::NamedBy(Describe));
+
+// Every ordered pair of statements from a pool, as the body of a loop by DO and of one by a
+// backward GO: what one statement leaves behind (a pending echo, an error, lists, a kept scan)
+// meets every kind of statement after it, on the first pass and on replays.
+constexpr std::string_view kPool[] = {
+    "x=(=1/0)", "x=5",       "=x",          "y=x+1",        "s=s+\"a\"",
+    "a[(i)]=i", "=(i)+1",    "z=(x)*(y)",   "c=(LEN,s)",    "=MID,s,1,2",
+    "k''",      "k+",        "t=%2.5",      "q=(=i*2)",     "w=(IF,(i>0),\"a\",\"b\")",
+    ".p=1",     "l;m;=1;2;", "=x y",        "v=x/0",        "f=f+0.5",
+    "r=x&y",    "g=x#5",     "=CASE,i,1:2", "e=(=\"(\"+x)", "h=(MID,\"abc\",(i),1)",
+};
+
+TEST(CacheSwitchPairs, EveryPairInALoopGivesWhatAFreshReadingGives) {
+    for (auto first : kPool) {
+        for (auto second : kPool) {
+            const std::string byDo = Joined({"i=0", ":DO,i<3", first, second, "i+", "."});
+            const std::string byGo =
+                Joined({"i=0", "#top", first, second, "i+", "n=(IF,(i<3),\"top\",0)", ":GO,n"});
+            for (const std::string& script : {byDo, byGo}) {
+                SCOPED_TRACE(script);
+                ExpectSame(RunAsScript(true, script), RunAsScript(false, script));
+                if (testing::Test::HasFailure()) return;  // one script says enough
+            }
+        }
+    }
+}
+
+}  // namespace
