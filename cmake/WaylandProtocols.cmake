@@ -14,10 +14,17 @@ set(ORSEL_PROTOCOL_SOURCES)
 function(orsel_wayland_protocol name xml)
   set(header ${ORSEL_PROTOCOL_DIR}/${name}-client-protocol.h)
   set(code ${ORSEL_PROTOCOL_DIR}/${name}-protocol.c)
-  add_custom_command(OUTPUT ${header}
-    COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header} DEPENDS ${xml} VERBATIM)
-  add_custom_command(OUTPUT ${code}
-    COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code} DEPENDS ${xml} VERBATIM)
+  # Through cmake/WaylandScanner.cmake, which keeps a known harmless warning out of the log.
+  foreach(mode client-header private-code)
+    set(out ${code})
+    if(mode STREQUAL "client-header")
+      set(out ${header})
+    endif()
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DSCANNER=${WAYLAND_SCANNER} -DMODE=${mode} -DXML=${xml}
+              -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/WaylandScanner.cmake
+      DEPENDS ${xml} ${CMAKE_SOURCE_DIR}/cmake/WaylandScanner.cmake VERBATIM)
+  endforeach()
   set(ORSEL_PROTOCOL_SOURCES ${ORSEL_PROTOCOL_SOURCES} ${header} ${code} PARENT_SCOPE)
 endfunction()
 

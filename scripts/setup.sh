@@ -27,10 +27,14 @@ for p in "${packages[@]}"; do
 done
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# shellcheck source=scripts/package-locks.sh
+source scripts/package-locks.sh
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  wait_for_package_locks "${sudo_cmd[@]}"
+  "${sudo_cmd[@]}" apt-get "${apt_lock_options[@]}" update -q
+  wait_for_package_locks "${sudo_cmd[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${apt_lock_options[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # A comma-decimal locale for the tests that check numbers do not follow the process locale.
