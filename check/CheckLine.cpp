@@ -123,6 +123,18 @@ bool IsQuote(const Glyph& g) {
     return Plain(g, '"');
 }
 
+bool EndsOperand(const Glyph& g) {
+    return g.group < 0 && !g.literal &&
+           std::string_view("+-*/^&|><#~?=,: ").find(g.ch) != std::string_view::npos;
+}
+
+bool IsNameCharacter(const Glyph& g) {
+    const auto c = static_cast<unsigned char>(g.ch);
+    return g.group < 0 && !g.literal &&
+           ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '_' || c >= 0xC0 || c == 0xA8 || c == 0xB8);
+}
+
 Glyphs Trimmed(const Glyphs& glyphs) {
     std::size_t from = 0, to = glyphs.size();
     while (from < to && Plain(glyphs[from], ' ')) ++from;

@@ -3,6 +3,8 @@
 // character in the line as written, the keywords, and where warnings go.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +35,13 @@ enum class ResultForm {
 
 // A group met in a statement, replaced by one glyph.
 struct Group {
-    std::string text;          // "(...)" as written
-    int column = 0;            // of its "("
-    std::string keyword;       // the built-in it calls, as written; empty for an expression
-    std::string_view english;  // that built-in's English keyword
-    bool rawText = false;      // its result reads back as code, not as a string or number
-    bool quotedText = false;   // its result is a quoted literal
+    std::string text;             // "(...)" as written
+    int column = 0;               // of its "("
+    std::string keyword;          // the built-in it calls, as written; empty for an expression
+    std::string_view english;     // that built-in's English keyword
+    bool rawText = false;         // its result reads back as code, not as a string or number
+    bool quotedText = false;      // its result is a quoted literal
+    bool textExpression = false;  // an expression whose result is a text: it comes back unquoted
 };
 
 enum class LineKind { Ignored, BlockEnd, Control, Label, Statement };
@@ -51,16 +54,48 @@ struct CheckedLine {
 // Warnings of one line.
 class Report {
 public:
-    Report(std::vector<CheckWarning>& out, int line) : out_(out), line_(line) {}
+    Report(std::vector<CheckWarning>& out, int line, std::string_view written = {})
+        : out_(out), line_(line), written_(written) {}
     // fix: the whole line as it should be written (valid code), or empty.
     void Warn(int column, std::string message, std::string fix = {}) {
         out_.push_back({line_, column, std::move(message), std::move(fix)});
     }
     int line() const { return line_; }
+    // The line as written with the columns [from, to) (1-based) replaced by `with`; empty
+    // when they lie outside it.
+    std::string Replaced(int from, int to, std::string_view with) const {
+        if (from < 1 || to < from || static_cast<std::size_t>(to - 1) > written_.size()) return {};
+        std::string s(written_);
+        s.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from), with);
+        return s;
+    }
+    // The line as written.
+    std::string_view written() const { return written_; }
 
 private:
     std::vector<CheckWarning>& out_;
     int line_;
+    std::string_view written_;
+};
+
+// What the first pass over a script learnt of its variables.
+struct ScriptFacts {
+    std::set<std::string> assigned;  // names the script assigns somewhere
+    // Variables that hold a text read from outside and never converted to a number (GETREG,
+    // READ, @OPEN, a quoted IN): the line of that assignment and how it is written converted.
+    struct TextRead {
+        int line = 0;
+        std::string keyword;    // as written
+        std::string converted;  // the assignment with % before its group
+    };
+    std::map<std::string, TextRead> textReads;
+    // Variables whose value comes from outside the script (READ, @OPEN, UNCRIPT, GETREG, *DIR,
+    // PATH), directly or through other variables: the line and keyword it came from.
+    struct Outside {
+        int line = 0;
+        std::string keyword;  // as written
+    };
+    std::map<std::string, Outside> outside;
 };
 
 // The keywords of the built-ins and the control lines, from their own tables.
@@ -103,5 +138,11 @@ std::string StoredForm(const Glyphs& glyphs);
 Glyphs Trimmed(const Glyphs& glyphs);
 
 bool IsQuote(const Glyph& g);
+
+// A character that ends an operand: an operator, a blank, "=", a comma or a colon.
+bool EndsOperand(const Glyph& g);
+
+// Letters (Latin or Cyrillic), digits and "_": what names are made of.
+bool IsNameCharacter(const Glyph& g);
 
 }  // namespace check

@@ -76,6 +76,58 @@ std::string RawTextWarning(const Group& group) {
            Quoted(group.text);
 }
 
+// The first glyph of the operand that ends just before `at`: back over a string whole.
+std::size_t OperandStart(const Glyphs& t, std::size_t at) {
+    std::size_t k = at;
+    while (k > 0 && !EndsOperand(t[k - 1])) {
+        --k;
+        if (IsQuote(t[k])) {  // back to the string's opening quote
+            while (k > 0 && !IsQuote(t[k - 1])) --k;
+            if (k > 0) --k;
+        }
+    }
+    return k;
+}
+
+// Just past the operand that starts at `from` (a leading "-" is its sign).
+std::size_t OperandEnd(const Glyphs& t, std::size_t from) {
+    std::size_t k = from;
+    if (k < t.size() && Plain(t[k], '-')) ++k;
+    bool inString = false;
+    while (k < t.size() && (inString || !EndsOperand(t[k]))) {
+        if (IsQuote(t[k])) inString = !inString;
+        ++k;
+    }
+    return k;
+}
+
+bool IsNumberText(const Glyphs& t) {
+    if (t.empty()) return false;
+    for (const Glyph& g : t)
+        if (g.group >= 0 || !((g.ch >= '0' && g.ch <= '9') || g.ch == '.')) return false;
+    return true;
+}
+
+// A name as the expression scanner reads it: a letter first, then letters, digits and "_".
+bool IsName(const Glyphs& t) {
+    if (t.empty() || (t[0].ch >= '0' && t[0].ch <= '9')) return false;
+    for (const Glyph& g : t)
+        if (!IsNameCharacter(g)) return false;
+    return true;
+}
+
+// What a type prefix makes of a variable.
+std::string_view TypeOfPrefix(char prefix) {
+    switch (prefix) {
+        case '%':
+            return "an integer";
+        case '@':
+            return "a float";
+        default:
+            return "a string";
+    }
+}
+
 }  // namespace
 
 bool IsWordLike(const Glyphs& word) {
@@ -173,7 +225,7 @@ void StatementChecker::Flat(const Glyphs& text, Group* group) {
         while (end < s.size() && !Plain(s[end], ' ')) ++end;
         const Glyphs word = Slice(s, start, end), rest = Trimmed(Slice(s, end, s.size()));
         const bool assigns = !rest.empty() && Plain(rest.front(), '=');  // "имя = 5": a name
-        if (!word.empty() && !assigns && !assigned_.count(StoredForm(word)) &&
+        if (!word.empty() && !assigns && !facts_.assigned.count(StoredForm(word)) &&
             book_.FindBuiltin(Upper(word))) {
             const std::string w = Written(word, groups_);
             report_.Warn(word[0].column, w +
@@ -183,7 +235,53 @@ void StatementChecker::Flat(const Glyphs& text, Group* group) {
             return;
         }
     }
+    if (group) group->textExpression = IsTextExpression(s);
+    if (!group) PrefixedVariables(s);
     Expression(s);
+}
+
+bool StatementChecker::IsTextExpression(const Glyphs& s) const {
+    bool text = false, inString = false;
+    for (const Glyph& g : s) {
+        if (IsQuote(g)) {
+            inString = !inString;
+            text = true;
+        }
+        if (g.group >= 0 && groups_[static_cast<std::size_t>(g.group)].quotedText) text = true;
+        // A comparison gives 1 or 0, and an assignment is better left alone.
+        if (!inString && g.group < 0 && !g.literal &&
+            std::string_view("><#~?=").find(g.ch) != std::string_view::npos)
+            return false;
+    }
+    return text;
+}
+
+void StatementChecker::PrefixedVariables(const Glyphs& s) {
+    std::size_t eq = 0;
+    while (eq < s.size() && !Plain(s[eq], '=')) ++eq;
+    if (eq == 0 || eq >= s.size() || !IsWordLike(Slice(s, 0, eq))) return;
+    const std::string target = StoredForm(Slice(s, 0, eq));
+    bool inString = false;
+    for (std::size_t k = eq + 1; k + 1 < s.size(); ++k) {
+        if (IsQuote(s[k])) inString = !inString;
+        if (inString || s[k].group >= 0 || s[k].literal ||
+            std::string_view("%@$").find(s[k].ch) == std::string_view::npos)
+            continue;
+        if (k > eq + 1 && !EndsOperand(s[k - 1])) continue;
+        std::size_t end = k + 1;
+        while (end < s.size() && IsNameCharacter(s[end])) ++end;
+        const Glyphs name = Slice(s, k + 1, end);
+        if (!IsName(name) || StoredForm(name) == target) continue;
+        if (end < s.size() && (Plain(s[end], ',') || s[end].group >= 0)) continue;
+        if (book_.FindBuiltin(Upper(Slice(s, k, end)))) continue;  // @OPEN and the like
+        const std::string n = Written(name, groups_), t = Written(Slice(s, 0, eq), groups_);
+        const std::string p(1, s[k].ch);
+        report_.Warn(s[k].column, p + n + " makes the variable " + n + " itself " +
+                                      std::string(TypeOfPrefix(s[k].ch)) +
+                                      ", not only the value used here; to keep " + n +
+                                      " as it is, copy it first and convert the copy: " + t + "=" +
+                                      n + " then " + t + "=" + p + t);
+    }
 }
 
 bool StatementChecker::KeywordTrouble(const Glyphs& keyword) {
@@ -255,6 +353,8 @@ void StatementChecker::BuiltinCall(const builtins::Builtin& builtin, const Glyph
         // RND reads its range form (low..high) itself.
         for (std::size_t i = english == "RND" ? 1 : 0; i < args.size(); ++i) Expression(args[i]);
     }
+    if (whole && (english == "KEY" || english == "SHELL") && !args.empty())
+        OutsideReaches(args[0], english);
     if (english == "MID" && args.size() == 2)
         report_.Warn(statement[comma].column,
                      "MID without a length takes one character; give the length as a third "
@@ -313,11 +413,22 @@ void StatementChecker::Expression(const Glyphs& text) {
         }
     }
 
+    std::vector<bool> compared(s.size(), false);  // the "=" of a "<=" or ">="
+    inString = false;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (IsQuote(s[i])) inString = !inString;
+        if (inString || !(Plain(s[i], '<') || Plain(s[i], '>')) || !Plain(s[i + 1], '=')) continue;
+        compared[i + 1] = true;
+        NoSuchComparison(s, i);
+    }
+    TextPlusNumber(s);
+
     inString = false;
     int equals = 0;
-    for (const Glyph& g : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const Glyph& g = s[i];
         if (IsQuote(g)) inString = !inString;
-        if (!Plain(g, '=') || ++equals != 2) continue;
+        if (compared[i] || !Plain(g, '=') || ++equals != 2) continue;
         report_.Warn(g.column,
                      inString ? "an = inside a text counts as a second = of the expression, which "
                                 "is an error; write '=' for it"
@@ -325,6 +436,109 @@ void StatementChecker::Expression(const Glyphs& text) {
                                 "(compare with #; assign and print on two lines)");
     }
     GroupsIn(s);
+}
+
+// The end column (exclusive) of a glyph in the line as written.
+int StatementChecker::EndColumn(const Glyph& g) const {
+    if (g.group >= 0)
+        return g.column + static_cast<int>(groups_[static_cast<std::size_t>(g.group)].text.size());
+    return g.column + 1;
+}
+
+void StatementChecker::NoSuchComparison(const Glyphs& s, std::size_t at) {
+    const bool less = s[at].ch == '<';
+    const std::size_t from = OperandStart(s, at), to = OperandEnd(s, at + 2);
+    const Glyphs left = Slice(s, from, at), right = Slice(s, at + 2, to);
+    const std::string l = Written(left, groups_), r = Written(right, groups_);
+    const std::string op = less ? "<=" : ">=";
+    std::string message = "there is no " + op +
+                          " operator: its = is a second = of the expression, an error (a :DO or "
+                          ":IF with it is false, so the loop or block is skipped)";
+    std::string fix;
+    if (!left.empty() && !right.empty()) {
+        const std::string instead = "(" + l + (less ? ">" : "<") + r + ")#0";
+        message += "; write " + instead + ", which is 1 when " + l + " is not " +
+                   (less ? "greater" : "less") + " than " + r;
+        fix = report_.Replaced(left.front().column, EndColumn(right.back()), instead);
+    }
+    report_.Warn(s[at].column, std::move(message), std::move(fix));
+}
+
+void StatementChecker::TextPlusNumber(const Glyphs& s) {
+    if (facts_.textReads.empty()) return;
+    bool inString = false;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        if (IsQuote(s[i])) inString = !inString;
+        if (inString || !Plain(s[i], '+')) continue;
+        const Glyphs left = Slice(s, OperandStart(s, i), i);
+        const Glyphs right = Slice(s, i + 1, OperandEnd(s, i + 1));
+        const Glyphs* name = IsNumberText(right) ? &left : IsNumberText(left) ? &right : nullptr;
+        if (!name || !IsName(*name)) continue;
+        const auto read = facts_.textReads.find(StoredForm(*name));
+        if (read == facts_.textReads.end()) continue;
+        const std::string n = Written(*name, groups_);
+        report_.Warn(name->front().column,
+                     n + " holds the text " + read->second.keyword + " gave on line " +
+                         std::to_string(read->second.line) +
+                         " (a number read back is a text), so + joins: " +
+                         Written(Slice(s, OperandStart(s, i), OperandEnd(s, i + 1)), groups_) +
+                         " appends instead of adding; make it a number where it is read: " +
+                         read->second.converted);
+        return;
+    }
+}
+
+void StatementChecker::OutsideReaches(const Glyphs& text, std::string_view where) {
+    if (facts_.outside.empty()) return;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsQuote(text[i])) inString = !inString;
+        if (inString || !IsNameCharacter(text[i]) || (i > 0 && IsNameCharacter(text[i - 1])))
+            continue;
+        std::size_t end = i;
+        while (end < text.size() && IsNameCharacter(text[end])) ++end;
+        const Glyphs name = Slice(text, i, end);
+        const auto found = facts_.outside.find(StoredForm(name));
+        if (found == facts_.outside.end()) continue;
+        const std::string n = Written(name, groups_);
+        report_.Warn(text[i].column,
+                     n + " holds a text from outside the script (" + found->second.keyword +
+                         ", line " + std::to_string(found->second.line) + ") and reaches " +
+                         std::string(where) + " here, so whatever that source holds is " +
+                         (where == "KEY"     ? "typed as keystrokes"
+                          : where == "SHELL" ? "run as a command"
+                                             : "the module that runs") +
+                         "; compare it with the texts you expect first (:IF," + n +
+                         "#\"...\"), or write the text in the script");
+        return;
+    }
+}
+
+void StatementChecker::UnquotedTextGroup(const Glyphs& text, const Glyph& g, const Group& group) {
+    // Where the group is the whole value ("=(...)", "x=(...)", an argument), leaving the
+    // brackets out gives the text as it was meant.
+    std::string fix;
+    const auto at = static_cast<std::size_t>(&g - text.data());
+    const Glyphs before = Slice(text, 0, at);
+    const bool whole = at + 1 == text.size() &&
+                       (before.empty() ||
+                        (Plain(before.back(), '=') &&
+                         (before.size() == 1 || IsWordLike(Slice(before, 0, before.size() - 1)))));
+    const std::string_view written = report_.written();
+    const auto open = static_cast<std::size_t>(group.column - 1);
+    const std::size_t close = open + group.text.size() - 1;
+    if (whole && close < written.size() && written[open] == '(' && written[close] == ')') {
+        fix = std::string(written);
+        fix.erase(close, 1);
+        fix.erase(open, 1);
+    }
+    const std::string inner = group.text.substr(1, group.text.size() - 2);
+    std::string message =
+        "a group gives its text without quotes, so " + group.text +
+        " reads back as code (a word of it as a variable, usually 0); " +
+        (fix.empty() ? std::string("compute it on a line of its own: v=") + inner
+                     : "leave the brackets out: " + Written(before, groups_) + inner);
+    report_.Warn(group.column, std::move(message), std::move(fix));
 }
 
 void StatementChecker::GroupsIn(const Glyphs& text) {
@@ -343,6 +557,8 @@ void StatementChecker::GroupsIn(const Glyphs& text) {
                              (group.english == "READ"
                                   ? "write " + group.text + " without the quotes around it"
                                   : "join the group to the text with + outside the quotes"));
+        } else if (group.textExpression && !inString) {
+            UnquotedTextGroup(text, g, group);
         } else if (group.keyword.empty() && inString) {
             report_.Warn(group.column, group.text +
                                            " inside a text is a group and is evaluated; write "

@@ -13,13 +13,17 @@ namespace check {
 
 class StatementChecker {
 public:
-    // `assigned`: the names the script assigns somewhere, which are variables even where they
-    // look like a built-in's keyword.
-    StatementChecker(const KeywordBook& book, const std::set<std::string>& assigned, Report& report)
-        : book_(book), assigned_(assigned), report_(report) {}
+    // facts.assigned: the names the script assigns somewhere, which are variables even where
+    // they look like a built-in's keyword.
+    StatementChecker(const KeywordBook& book, const ScriptFacts& facts, Report& report)
+        : book_(book), facts_(facts), report_(report) {}
 
     // A statement line, or one argument of a control line (both go through the group loop).
     void Statement(Glyphs text);
+
+    // Warns where a variable that holds a text from outside the script reaches `where` (KEY,
+    // SHELL, MODUL) in text.
+    void OutsideReaches(const Glyphs& text, std::string_view where);
 
 private:
     void Flat(const Glyphs& text, Group* group);
@@ -29,9 +33,15 @@ private:
     void Entries(const std::vector<Glyphs>& entries, bool& textResult);
     void Expression(const Glyphs& text);
     void GroupsIn(const Glyphs& text);
+    bool IsTextExpression(const Glyphs& s) const;
+    void PrefixedVariables(const Glyphs& s);
+    void NoSuchComparison(const Glyphs& s, std::size_t at);
+    void TextPlusNumber(const Glyphs& s);
+    void UnquotedTextGroup(const Glyphs& text, const Glyph& g, const Group& group);
+    int EndColumn(const Glyph& g) const;
 
     const KeywordBook& book_;
-    const std::set<std::string>& assigned_;
+    const ScriptFacts& facts_;
     Report& report_;
     std::vector<Group> groups_;
 };

@@ -4,7 +4,9 @@
 #include "check/Checker.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "check/CheckStatement.h"
@@ -28,8 +30,9 @@ struct OpenBlock {
     bool loop = false;
     int line = 0;
     int column = 0;
-    std::string keyword;  // as written
-    int outer = -1;       // the block it lies in (an index into the blocks opened), -1 for none
+    std::string keyword;    // as written
+    int outer = -1;         // the block it lies in (an index into the blocks opened), -1 for none
+    bool constant = false;  // an IF whose condition is a number as written: it never changes
 };
 
 // The blocks open at one line: the innermost one and how many there are. Blocks are kept as a
@@ -68,19 +71,25 @@ struct ModuleByVariable {
 
 class ScriptChecker {
 public:
-    explicit ScriptChecker(std::vector<CheckWarning>& out) : out_(out) {}
+    explicit ScriptChecker(std::vector<CheckWarning>& out, Cp1251ModuleReader modules = {})
+        : out_(out), modules_reader_(std::move(modules)) {}
 
     // First pass: the variables the script assigns, and the texts those assignments hold.
-    void NoteAssignments(std::string_view text) {
+    void NoteAssignments(int number, std::string_view text) {
         std::vector<CheckWarning> unused;
         Report quiet(unused, 0);
         const CheckedLine line = Clean(text, quiet);
-        if (line.kind == LineKind::Statement) NoteAssignment(Trimmed(line.glyphs));
+        if (line.kind != LineKind::Statement) return;
+        NoteAssignment(Trimmed(line.glyphs));
+        NoteReads(number, Trimmed(line.glyphs));
     }
+
+    // After the first pass: what the reads of every line add up to.
+    void SettleFacts();
 
     // Second pass: the checks.
     void Read(int number, std::string_view text) {
-        Report report(out_, number);
+        Report report(out_, number, text);
         CheckedLine line = Clean(text, report);
         Glyphs g = std::move(line.glyphs);
         while (!g.empty() && Plain(g.front(), ' ')) g.erase(g.begin());
@@ -97,7 +106,7 @@ public:
                 LabelLine(g, report);
                 return;
             case LineKind::Statement:
-                StatementChecker(book_, names_, report).Statement(std::move(g));
+                StatementChecker(book_, facts_, report).Statement(std::move(g));
                 return;
         }
     }
@@ -120,16 +129,30 @@ private:
     void Jumps(const std::vector<Glyphs>& args, Report& report);
     void LabelLine(const Glyphs& g, Report& report);
     void NoteAssignment(const Glyphs& g);
+    void NoteReads(int number, const Glyphs& g);
     void CheckJumpBack(const Jump& jump, const std::string& label);
     void Warn(int line, int column, std::string message, std::string fix = {}) {
         out_.push_back({line, column, std::move(message), std::move(fix)});
     }
 
+    void ModuleLoop(const Glyphs& name, Report& report);
+    // The line of a loop in a module and the first of the lines after it that it loses.
+    std::optional<std::pair<int, int>> LoopWithLinesAfter(std::span<const std::string> lines);
+
     KeywordBook book_;
     std::vector<CheckWarning>& out_;
-    void Open(bool loop, int line, int column, const std::string& keyword) {
-        opened_.push_back({loop, line, column, keyword, open_.innermost});
+    Cp1251ModuleReader modules_reader_;
+    void Open(bool loop, int line, int column, const std::string& keyword, bool constant = false) {
+        opened_.push_back({loop, line, column, keyword, open_.innermost, constant});
         open_ = {static_cast<int>(opened_.size()) - 1, open_.depth + 1};
+    }
+    // The innermost open loop (or IF block whose condition can change), nullptr when none is.
+    const OpenBlock* Enclosing(bool loop) const {
+        for (int i = open_.innermost; i >= 0; i = opened_[static_cast<std::size_t>(i)].outer) {
+            const OpenBlock& b = opened_[static_cast<std::size_t>(i)];
+            if (b.loop == loop && !b.constant) return &b;
+        }
+        return nullptr;
     }
     // The block `levels` steps out from the innermost one of `at`.
     const OpenBlock& Outward(Nesting at, std::size_t levels) const {
@@ -144,11 +167,22 @@ private:
     std::vector<Jump> jumps_;
     std::vector<std::pair<int, int>> loops_;                 // line and column of every DO line
     std::map<std::string, std::set<std::string>> assigned_;  // name: texts its assignments hold
-    std::set<std::string> names_;                            // the names in assigned_
+    ScriptFacts facts_;                // facts_.assigned: the names in assigned_
+    std::set<std::string> converted_;  // names made numbers somewhere (n=%..., %n)
+    std::map<std::string, std::set<std::string>> uses_;  // name: the names its values use
     std::vector<ModuleByVariable> modules_;
     std::set<int> warnedLoops_;
     bool usesModules_ = false;
 };
+
+// A number as written (digits, a point, a sign): a condition that never changes.
+bool IsNumberAsWritten(const Glyphs& t) {
+    if (t.empty()) return false;
+    for (const Glyph& g : t)
+        if (g.group >= 0 || !((g.ch >= '0' && g.ch <= '9') || g.ch == '.' || g.ch == '-'))
+            return false;
+    return true;
+}
 
 // The texts between quotes in a line (a label a computed GO may jump to is one of them).
 std::set<std::string> StringsIn(const Glyphs& g) {
@@ -174,10 +208,96 @@ void ScriptChecker::NoteAssignment(const Glyphs& g) {
     if (end == g.size()) return;
     const Glyphs name(g.begin(), g.begin() + static_cast<long>(end));
     if (!IsWordLike(name)) return;
-    names_.insert(StoredForm(name));
+    facts_.assigned.insert(StoredForm(name));
     auto& texts = assigned_[StoredForm(name)];
     const auto found = StringsIn(g);
     texts.insert(found.begin(), found.end());
+}
+
+// The built-ins whose result comes from outside the script, and those of them whose text is
+// often a number read back.
+constexpr std::array<std::string_view, 6> kOutsideReads = {"READ",   "@OPEN", "UNCRIPT",
+                                                           "GETREG", "*DIR",  "PATH"};
+constexpr std::array<std::string_view, 3> kNumberReads = {"GETREG", "READ", "@OPEN"};
+
+template <std::size_t N>
+bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+void ScriptChecker::NoteReads(int number, const Glyphs& g) {
+    // Every %name and @name makes that variable a number for good.
+    bool inString = false;
+    for (std::size_t k = 0; k + 1 < g.size(); ++k) {
+        if (IsQuote(g[k])) inString = !inString;
+        if (inString || !(Plain(g[k], '%') || Plain(g[k], '@'))) continue;
+        std::size_t end = k + 1;
+        while (end < g.size() && IsNameCharacter(g[end])) ++end;
+        if (end > k + 1)
+            converted_.insert(StoredForm(
+                Glyphs(g.begin() + static_cast<long>(k) + 1, g.begin() + static_cast<long>(end))));
+    }
+    std::size_t eq = 0;
+    while (eq < g.size() && !Plain(g[eq], '=')) ++eq;
+    if (eq == 0 || eq >= g.size()) return;
+    const Glyphs target(g.begin(), g.begin() + static_cast<long>(eq));
+    if (!IsWordLike(target)) return;
+    const std::string name = StoredForm(target);
+    const Glyphs value(g.begin() + static_cast<long>(eq) + 1, g.end());
+    if (value.empty()) return;
+    if (Plain(value[0], '%') || Plain(value[0], '@')) converted_.insert(name);
+
+    // The names the value uses, outside strings.
+    inString = false;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        if (IsQuote(value[k])) inString = !inString;
+        if (inString || !IsNameCharacter(value[k]) || (k > 0 && IsNameCharacter(value[k - 1])))
+            continue;
+        std::size_t end = k;
+        while (end < value.size() && IsNameCharacter(value[end])) ++end;
+        uses_[name].insert(StoredForm(
+            Glyphs(value.begin() + static_cast<long>(k), value.begin() + static_cast<long>(end))));
+    }
+
+    // A value that is one group of a built-in: (KEYWORD,...), or "(IN,...)" in quotes.
+    const bool quoted = value.size() > 2 && IsQuote(value[0]) && Plain(value[1], '(');
+    std::size_t open = quoted ? 1 : 0;
+    if (!Plain(value[open], '(')) return;
+    std::size_t comma = open + 1;
+    while (comma < value.size() && !(value[comma].ch == ',' && value[comma].group < 0) &&
+           !Plain(value[comma], ')') && !Plain(value[comma], '('))
+        ++comma;
+    if (comma >= value.size() || value[comma].ch != ',') return;
+    const Glyphs keyword(value.begin() + static_cast<long>(open) + 1,
+                         value.begin() + static_cast<long>(comma));
+    const builtins::Builtin* builtin = book_.FindBuiltin(Upper(keyword));
+    if (!builtin) return;
+    const std::string written = Written(keyword, {});
+    const std::string_view english = builtin->English;
+    if (!quoted && IsOneOf(english, kOutsideReads)) facts_.outside[name] = {number, written};
+    if ((quoted && english == "IN") || (!quoted && IsOneOf(english, kNumberReads))) {
+        const std::string v = Written(value, {});
+        const std::string converted = Written(target, {}) + "=%" + v;
+        facts_.textReads[name] = {number, written, converted};
+    }
+}
+
+void ScriptChecker::SettleFacts() {
+    for (const std::string& name : converted_) facts_.textReads.erase(name);
+    // A value made from an outside text is one too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, used] : uses_) {
+            if (facts_.outside.count(name)) continue;
+            for (const std::string& u : used) {
+                const auto from = facts_.outside.find(u);
+                if (from == facts_.outside.end()) continue;
+                facts_.outside[name] = from->second;
+                grew = true;
+                break;
+            }
+        }
+    }
 }
 
 void ScriptChecker::LabelLine(const Glyphs& g, Report& report) {
@@ -254,20 +374,23 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
         whole = false;
     }
     if (whole)
-        for (const Glyphs& arg : args) StatementChecker(book_, names_, report).Statement(arg);
+        for (const Glyphs& arg : args) StatementChecker(book_, facts_, report).Statement(arg);
 
     const std::string_view english = control->English;
     const std::string written = ":" + Written(keyword, {});
     const int column = g.front().column;
     if (english == "IF") {
-        Open(false, report.line(), column, written);
+        const bool constant = !args.empty() && IsNumberAsWritten(Trimmed(args[0]));
+        if (const OpenBlock* loop = Enclosing(true); loop && !constant)
+            report.Warn(column,
+                        written + " inside the loop of line " + Line(loop->line) +
+                            " runs once more on the pass where the loop ends (the rest of the body "
+                            "is skipped, but control lines run in every block state), and when "
+                            "its condition holds its lines run again; make the loop with a label "
+                            "and a :GO (t=(IF,(condition),\"label\",0) then :GO,t)");
+        Open(false, report.line(), column, written, constant);
     } else if (english == "DO" || english == "DOUNTIL") {
-        const OpenBlock* outer = nullptr;
-        for (int i = open_.innermost; i >= 0 && !outer;
-             i = opened_[static_cast<std::size_t>(i)].outer)
-            if (opened_[static_cast<std::size_t>(i)].loop)
-                outer = &opened_[static_cast<std::size_t>(i)];
-        if (outer)
+        if (const OpenBlock* outer = Enclosing(true))
             report.Warn(column, written + " inside the loop of line " + Line(outer->line) +
                                     " repeats only on the outer loop's first pass (later, its "
                                     "line acts on the outer loop); make the inner loop with a "
@@ -282,11 +405,84 @@ void ScriptChecker::Control(const Glyphs& g, Report& report) {
     } else if (english == "GO" && whole && !args.empty()) {
         Jumps(args, report);
         jumps_.back().column = column;
+        // A jump back to a label outside the block has a warning of its own (Finish).
+        const Jump& jump = jumps_.back();
+        const auto label = labels_.find(jump.target);
+        const bool backOut =
+            jump.literal && label != labels_.end() && label->second.depth < open_.depth;
+        if (const OpenBlock* block = Enclosing(false); block && !backOut) {
+            report.Warn(column,
+                        "control lines run in every block state, so this :GO jumps even "
+                        "when the " +
+                            block->keyword + " of line " + Line(block->line) +
+                            " is false; choose the label in a statement before the " +
+                            block->keyword +
+                            " and jump outside it: t=(IF,(condition),\"label\",0) then "
+                            ":GO,t");
+        }
     } else if (english == "MODUL") {
         usesModules_ = true;
+        if (whole && !args.empty()) {
+            StatementChecker(book_, facts_, report).OutsideReaches(args[0], "MODUL");
+            ModuleLoop(Trimmed(args[0]), report);
+        }
         if (whole && !args.empty() && IsWordLike(Trimmed(args[0])))
             modules_.push_back({report.line(), column, Written(Trimmed(args[0]), {})});
     }
+}
+
+std::optional<std::pair<int, int>> ScriptChecker::LoopWithLinesAfter(
+    std::span<const std::string> lines) {
+    std::vector<bool> open;  // the blocks open, true for a loop
+    int firstLoop = 0;       // the first loop line of the block open at program level
+    int closedLoop = 0;      // set once that block is closed
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::vector<CheckWarning> unused;
+        Report quiet(unused, 0);
+        const CheckedLine line = Clean(lines[n], quiet);
+        const int number = static_cast<int>(n) + 1;
+        if (line.kind == LineKind::Ignored) continue;
+        if (closedLoop != 0) return std::pair{closedLoop, number};
+        if (line.kind == LineKind::BlockEnd && !open.empty()) {
+            open.pop_back();
+            if (open.empty() && firstLoop != 0) closedLoop = firstLoop;
+            continue;
+        }
+        if (line.kind != LineKind::Control) continue;
+        const Glyphs g = Trimmed(line.glyphs);
+        std::size_t start = 0;
+        while (start < g.size() && Plain(g[start], ':')) ++start;
+        std::size_t comma = start;
+        while (comma < g.size() && !(g[comma].ch == ',' && g[comma].group < 0)) ++comma;
+        const runner::ControlKeyword* control = book_.FindControl(Upper(
+            Glyphs(g.begin() + static_cast<long>(start), g.begin() + static_cast<long>(comma))));
+        if (!control) continue;
+        const std::string_view english = control->English;
+        if (english == "IF") open.push_back(false);
+        if (english == "DO" || english == "DOUNTIL") {
+            open.push_back(true);
+            if (firstLoop == 0) firstLoop = number;
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptChecker::ModuleLoop(const Glyphs& name, Report& report) {
+    if (!modules_reader_ || name.size() < 3 || !IsQuote(name.front()) || !IsQuote(name.back()) ||
+        std::count_if(name.begin(), name.end(), IsQuote) != 2)
+        return;
+    const std::string written = Written(Glyphs(name.begin() + 1, name.end() - 1), {});
+    const auto lines = modules_reader_(written);
+    if (!lines) return;
+    const auto lost = LoopWithLinesAfter(*lines);
+    if (!lost) return;
+    report.Warn(name.front().column,
+                "the module " + written + " holds a loop (its line " + std::to_string(lost->first) +
+                    "), and while a loop in a module repeats, its replayed lines take the place "
+                    "of the module's lines still to come: line " +
+                    std::to_string(lost->second) +
+                    " of the module and those after it never run; end the module with its "
+                    "loop, and put what follows the loop after this :MODUL line");
 }
 
 void ScriptChecker::Jumps(const std::vector<Glyphs>& args, Report& report) {
@@ -402,23 +598,36 @@ std::vector<Warning> ForFrontEnds(const std::vector<CheckWarning>& warnings,
 
 }  // namespace
 
-std::vector<CheckWarning> CheckScript(std::span<const std::string> lines) {
+std::vector<CheckWarning> CheckScript(std::span<const std::string> lines,
+                                      const Cp1251ModuleReader& modules) {
     std::vector<CheckWarning> warnings;
-    ScriptChecker checker(warnings);
-    for (const std::string& line : lines) checker.NoteAssignments(line);
+    ScriptChecker checker(warnings, modules);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        checker.NoteAssignments(static_cast<int>(i) + 1, lines[i]);
+    checker.SettleFacts();
     for (std::size_t i = 0; i < lines.size(); ++i) checker.Read(static_cast<int>(i) + 1, lines[i]);
     checker.Finish();
     return warnings;
 }
 
-std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines) {
+std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines,
+                               const ModuleReader& modules) {
     std::vector<DecodedLine> decoded;
     std::vector<std::string> lines;
     for (const std::string& utf8 : utf8Lines) {
         decoded.push_back(DecodeLine(utf8));
         lines.push_back(decoded.back().text);
     }
-    return ForFrontEnds(CheckScript(lines), decoded);
+    Cp1251ModuleReader cp1251;
+    if (modules) {
+        cp1251 = [&modules](const std::string& name) -> std::optional<std::vector<std::string>> {
+            auto found = modules(text::Cp1251ToUtf8(name));
+            if (found)
+                for (std::string& line : *found) line = DecodeLine(line).text;
+            return found;
+        };
+    }
+    return ForFrontEnds(CheckScript(lines, cp1251), decoded);
 }
 
 // A session's typed lines read as one script that never ends: blocks and names carry over
@@ -434,7 +643,8 @@ TypedLineChecker::~TypedLineChecker() = default;
 std::vector<Warning> TypedLineChecker::Check(std::string_view utf8Line) {
     const DecodedLine line = DecodeLine(utf8Line);
     state_->warnings.clear();
-    state_->checker.NoteAssignments(line.text);
+    state_->checker.NoteAssignments(1, line.text);
+    state_->checker.SettleFacts();
     state_->checker.Read(1, line.text);
     SortWarnings(state_->warnings);
     return ForFrontEnds(state_->warnings, {line});

@@ -13,7 +13,9 @@
 //   block no "." closes).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,10 +37,18 @@ struct Warning {
     std::string Fix;
 };
 
+// Reads the module a ":MODUL,"name"" line names (name as written between the quotes, UTF-8):
+// its lines in UTF-8, or nullopt when there is none. The checker does no I/O: a front end that
+// can find modules (beside the script, in the current folder) passes one.
+using ModuleReader =
+    std::function<std::optional<std::vector<std::string>>(const std::string& name)>;
+
 // Checks one script file: its lines in UTF-8, without line ends, as the file holds them
-// (a code page 1251 file converted with text::Cp1251ToUtf8). Warnings come in line and column
-// order.
-std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines);
+// (a code page 1251 file converted with text::Cp1251ToUtf8). With a module reader, a module
+// the script includes is looked into too (a loop in it loses the module's later lines).
+// Warnings come in line and column order.
+std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines,
+                               const ModuleReader& modules = {});
 
 // Checks typed lines one by one, each in the light of those before.
 class TypedLineChecker {
@@ -65,8 +75,12 @@ struct CheckWarning {
     std::string Fix;  // the line as it should be written; empty where there is no such line
 };
 
-// Checks one script: its lines in code page 1251, without line ends, as the file holds them.
-// Warnings come in line and column order.
-std::vector<CheckWarning> CheckScript(std::span<const std::string> lines);
+// Checks one script: its lines in code page 1251, without line ends, as the file holds them;
+// modules (if given) reads a module by its name in code page 1251, giving lines in code page
+// 1251. Warnings come in line and column order.
+using Cp1251ModuleReader =
+    std::function<std::optional<std::vector<std::string>>(const std::string& name)>;
+std::vector<CheckWarning> CheckScript(std::span<const std::string> lines,
+                                      const Cp1251ModuleReader& modules = {});
 
 }  // namespace check

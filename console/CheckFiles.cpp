@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -22,6 +23,31 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return bytes;
 }
 
+std::vector<std::string> Utf8Lines(const std::string& bytes, runner::SourceEncoding encoding) {
+    std::vector<std::string> lines = runner::SplitLines(runner::DecodeSource(encoding, bytes));
+    for (std::string& line : lines) line = text::Cp1251ToUtf8(line);
+    return lines;
+}
+
+// Modules as the runner finds the common ones: beside the script, then in the current folder,
+// ".osl" added to a name without it.
+check::ModuleReader ModulesBeside(const std::string& script, runner::SourceEncoding encoding) {
+    return [script, encoding](const std::string& name) -> std::optional<std::vector<std::string>> {
+        std::string file = name;
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".osl") != 0) file += ".osl";
+        const std::filesystem::path path(file);
+        std::vector<std::filesystem::path> places = {path};
+        if (path.is_relative())
+            places.insert(places.begin(), std::filesystem::path(script).parent_path() / path);
+        for (const auto& place : places) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(place, error)) continue;
+            if (const auto bytes = ReadFile(place.string())) return Utf8Lines(*bytes, encoding);
+        }
+        return std::nullopt;
+    };
+}
+
 }  // namespace
 
 int CheckFiles(const std::vector<std::string>& files, runner::SourceEncoding encoding,
@@ -35,11 +61,8 @@ int CheckFiles(const std::vector<std::string>& files, runner::SourceEncoding enc
             status = kCheckUnreadable;
             continue;
         }
-        const std::vector<std::string> lines =
-            runner::SplitLines(runner::DecodeSource(encoding, *bytes));
-        std::vector<std::string> utf8;
-        for (const std::string& line : lines) utf8.push_back(text::Cp1251ToUtf8(line));
-        for (const check::Warning& w : check::CheckFile(utf8)) {
+        const std::vector<std::string> lines = Utf8Lines(*bytes, encoding);
+        for (const check::Warning& w : check::CheckFile(lines, ModulesBeside(name, encoding))) {
             out << name << ':' << w.Line << ':' << w.Column << ": warning: " << w.Message << '\n';
             status = std::max(status, kCheckWarnings);
         }
