@@ -61,7 +61,9 @@ bool SameGlyphs(const Glyphs& g, std::size_t at, const Glyphs& find) {
 void RemoveComments(Glyphs& g, Report& report) {
     for (std::size_t i = 0; i + 1 < g.size();) {
         if (Plain(g[i], '{') && Plain(g[i + 1], '}')) {
-            if (InsideString(g, i)) report.Warn(g[i].column, BraceWarning(""));
+            if (InsideString(g, i))
+                report.Warn(g[i].column, BraceWarning(""),
+                            report.Replaced(g[i].column, g[i].column + 2, "'{''}'"));
             g.erase(g.begin() + static_cast<long>(i), g.begin() + static_cast<long>(i) + 2);
         } else {
             ++i;
@@ -96,7 +98,10 @@ void RemoveComments(Glyphs& g, Report& report) {
                 ++at;
                 continue;
             }
-            if (InsideString(g, at)) report.Warn(g[at].column, BraceWarning(content));
+            if (InsideString(g, at))
+                report.Warn(g[at].column, BraceWarning(content),
+                            report.Replaced(g[at].column, g[at + find.size() - 1].column + 1,
+                                            "'{'" + content + "'}'"));
             g.erase(g.begin() + static_cast<long>(at),
                     g.begin() + static_cast<long>(at + find.size()));
             removed = true;
@@ -178,7 +183,8 @@ CheckedLine Clean(std::string_view line, Report& report) {
         if (g.size() < 2 || g[1].ch != ' ')
             report.Warn(g[0].column,
                         "a comment needs a blank after its \"!\": without one the line is run as a "
-                        "statement; write \"! \" at its start");
+                        "statement; write \"! \" at its start",
+                        report.Replaced(g[0].column, g[0].column + 1, "! "));
         return out;
     }
     ProtectLiterals(g);

@@ -162,7 +162,8 @@ bool SplitArguments(const Glyphs& text, std::vector<Glyphs>& pieces, Report& rep
         if (g.ch == ',' && g.group < 0 && !BetweenApostrophes(text, i)) {
             if (inString && whole) {
                 report.Warn(g.column,
-                            "a comma inside a text still splits the arguments; write ',' for it");
+                            "a comma inside a text still splits the arguments; write ',' for it",
+                            report.Replaced(g.column, g.column + 1, "','"));
                 whole = false;
             }
             pieces.push_back(std::move(piece));
@@ -176,6 +177,7 @@ bool SplitArguments(const Glyphs& text, std::vector<Glyphs>& pieces, Report& rep
 }
 
 void StatementChecker::Statement(Glyphs text) {
+    TrailingComment(text);
     // The group loop: the first ")" after the first "(", with the last "(" before it.
     for (;;) {
         const std::size_t first = FindPlain(text, '(');
@@ -203,6 +205,33 @@ void StatementChecker::Statement(Glyphs text) {
     Flat(text, nullptr);
 }
 
+void StatementChecker::TrailingComment(Glyphs& text) {
+    bool inString = false;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsQuote(text[i])) inString = !inString;
+        if (inString) continue;
+        if (Plain(text[i], '(')) ++depth;
+        if (Plain(text[i], ')')) --depth;
+        if (depth != 0 || !Plain(text[i], ' ')) continue;
+        std::size_t next = i;
+        while (next < text.size() && Plain(text[next], ' ')) ++next;
+        if (next >= text.size() || !Plain(text[next], '!')) continue;
+        // The code before the blank, as written, is the line without its note.
+        std::string fix(report_.written().substr(0, static_cast<std::size_t>(text[i].column - 1)));
+        while (!fix.empty() && (fix.back() == ' ' || fix.back() == '\t')) fix.pop_back();
+        std::string message = "the blank ends the statement, so " +
+                              Quoted(Written(Slice(text, next, text.size()), groups_)) +
+                              " is no comment but text that is never evaluated (a group in it "
+                              "still runs); a comment goes on a line of its own, \"! \" at its "
+                              "start";
+        if (!fix.empty()) message += ": write " + fix;
+        report_.Warn(text[i].column, std::move(message), std::move(fix));
+        text.resize(i);
+        return;
+    }
+}
+
 void StatementChecker::Flat(const Glyphs& text, Group* group) {
     const Glyphs s = Trimmed(text);
     if (s.empty()) return;
@@ -219,7 +248,7 @@ void StatementChecker::Flat(const Glyphs& text, Group* group) {
             BuiltinCall(*b, s, comma, group);
             return;
         }
-        if (KeywordTrouble(keyword)) return;
+        if (KeywordTrouble(keyword, s)) return;
     } else {
         std::size_t end = start;
         while (end < s.size() && !Plain(s[end], ' ')) ++end;
@@ -228,10 +257,12 @@ void StatementChecker::Flat(const Glyphs& text, Group* group) {
         if (!word.empty() && !assigns && !facts_.assigned.count(StoredForm(word)) &&
             book_.FindBuiltin(Upper(word))) {
             const std::string w = Written(word, groups_);
-            report_.Warn(word[0].column, w +
-                                             " without a comma right after it is no built-in "
-                                             "but a variable; write " +
-                                             w + ",");
+            report_.Warn(word[0].column,
+                         w +
+                             " without a comma right after it is no built-in but a variable; "
+                             "write " +
+                             w + ",",
+                         report_.Replaced(EndColumn(word.back()), EndColumn(word.back()), ","));
             return;
         }
     }
@@ -284,7 +315,7 @@ void StatementChecker::PrefixedVariables(const Glyphs& s) {
     }
 }
 
-bool StatementChecker::KeywordTrouble(const Glyphs& keyword) {
+bool StatementChecker::KeywordTrouble(const Glyphs& keyword, const Glyphs& statement) {
     if (keyword.empty()) return false;
     if (const std::size_t blank = FindPlain(keyword, ' '); blank != kNone) {
         const Glyphs head = Slice(keyword, 0, blank);
@@ -294,29 +325,41 @@ bool StatementChecker::KeywordTrouble(const Glyphs& keyword) {
                      w +
                          " followed by a blank is no built-in: the comma must follow the keyword "
                          "directly; write " +
-                         w + ",");
+                         w + ",",
+                     report_.Replaced(keyword.front().column, EndColumn(keyword.back()), w));
         return true;
     }
     if (const std::size_t eq = FindPlain(keyword, '='); eq != kNone) {
         const Glyphs name = Slice(keyword, 0, eq), word = Slice(keyword, eq + 1, keyword.size());
         if (!IsWordLike(name) || !book_.FindBuiltin(Upper(word))) return false;
         const std::string n = Written(name, groups_), w = Written(word, groups_);
-        report_.Warn(keyword[0].column, "a built-in's result is assigned through a group: write " +
-                                            n + "=(" + w + ",...)");
+        std::size_t at = 0;
+        while (at < statement.size() && statement[at].column != word.front().column) ++at;
+        const std::string fixed =
+            n + "=(" + Written(Slice(statement, at, statement.size()), groups_) + ")";
+        report_.Warn(
+            keyword[0].column, "a built-in's result is assigned through a group: write " + fixed,
+            report_.Replaced(statement.front().column, EndColumn(statement.back()), fixed));
         return true;
     }
     if (!IsWordLike(keyword)) return false;
     const std::string w = Written(keyword, groups_), upper = Upper(keyword);
     if (book_.FindControl(upper)) {
+        const std::string line = ":" + Written(statement, groups_);
         report_.Warn(keyword[0].column,
-                     w + " is a control statement: write it as a control line, :" + w + ",...");
+                     w + " is a control statement: write it as a control line, " + line,
+                     report_.Replaced(statement.front().column, EndColumn(statement.back()), line));
         return true;
     }
     std::string message =
         w + " is no built-in, so the line is read as an expression, in which a comma is an error";
     const std::string_view nearest = book_.NearestBuiltin(upper);
-    if (!nearest.empty()) message += "; did you mean " + std::string(nearest) + "?";
-    report_.Warn(keyword[0].column, std::move(message));
+    std::string fix;
+    if (!nearest.empty()) {
+        message += "; did you mean " + std::string(nearest) + "?";
+        fix = report_.Replaced(keyword.front().column, EndColumn(keyword.back()), nearest);
+    }
+    report_.Warn(keyword[0].column, std::move(message), std::move(fix));
     return true;
 }
 
@@ -335,7 +378,9 @@ void StatementChecker::BuiltinCall(const builtins::Builtin& builtin, const Glyph
             const std::string c = Written(condition, groups_);
             report_.Warn(condition[0].column,
                          "IF takes its condition as a number as written, so " + c +
-                             " is not computed; write it as a group: IF,(" + c + "),...");
+                             " is not computed; write it as a group: (" + c + ")",
+                         report_.Replaced(condition.front().column, EndColumn(condition.back()),
+                                          "(" + c + ")"));
         }
         if (args.size() > 2) {  // the then-part is returned as written, not evaluated
             Expression(args[2]);
@@ -355,10 +400,19 @@ void StatementChecker::BuiltinCall(const builtins::Builtin& builtin, const Glyph
     }
     if (whole && (english == "KEY" || english == "SHELL") && !args.empty())
         OutsideReaches(args[0], english);
-    if (english == "MID" && args.size() == 2)
+    if (english == "MID" && args.size() == 2) {
+        const Glyphs text = Trimmed(args[0]);
+        const std::string length = ",(LEN," + Written(text, groups_) + ")";
+        const std::string fix = text.empty()
+                                    ? std::string()
+                                    : report_.Replaced(EndColumn(statement.back()),
+                                                       EndColumn(statement.back()), length);
         report_.Warn(statement[comma].column,
                      "MID without a length takes one character; give the length as a third "
-                     "argument (MID,text,start,length)");
+                     "argument, for the rest of the text its length: " +
+                         Written(Trimmed(statement), groups_) + length,
+                     fix);
+    }
     if (!group) return;
     group->english = english;
     group->quotedText = form == ResultForm::QuotedText;
@@ -403,13 +457,15 @@ void StatementChecker::Expression(const Glyphs& text) {
             Glyphs name = head;
             if (!name.empty() && Plain(name.front(), '=')) name.erase(name.begin());
             if (!name.empty() && Plain(name.back(), '=')) name.pop_back();
-            report_.Warn(s[blank].column, Quoted(Written(s, groups_)) + " only reads " +
-                                              Written(name, groups_) +
-                                              ": the blank ends the expression; write " + fixed);
+            report_.Warn(s[blank].column,
+                         Quoted(Written(s, groups_)) + " only reads " + Written(name, groups_) +
+                             ": the blank ends the expression; write " + fixed,
+                         report_.Replaced(s.front().column, EndColumn(s.back()), fixed));
         } else {
-            report_.Warn(s[blank].column, "the blank ends the expression, so " +
-                                              Quoted(Written(rest, groups_)) +
-                                              " is never evaluated; write " + fixed);
+            report_.Warn(s[blank].column,
+                         "the blank ends the expression, so " + Quoted(Written(rest, groups_)) +
+                             " is never evaluated; write " + fixed,
+                         report_.Replaced(s.front().column, EndColumn(s.back()), fixed));
         }
     }
 
@@ -433,7 +489,8 @@ void StatementChecker::Expression(const Glyphs& text) {
                      inString ? "an = inside a text counts as a second = of the expression, which "
                                 "is an error; write '=' for it"
                               : "an expression holds one =, so this second one is an error "
-                                "(compare with #; assign and print on two lines)");
+                                "(compare with #; assign and print on two lines)",
+                     inString ? report_.Replaced(g.column, g.column + 1, "'='") : std::string());
     }
     GroupsIn(s);
 }
@@ -548,7 +605,10 @@ void StatementChecker::GroupsIn(const Glyphs& text) {
         if (g.group < 0) continue;
         const Group& group = groups_[static_cast<std::size_t>(g.group)];
         if (group.rawText && !inString) {
-            report_.Warn(group.column, RawTextWarning(group));
+            const bool quotable = group.english != "IF";
+            report_.Warn(group.column, RawTextWarning(group),
+                         quotable ? report_.Replaced(group.column, EndColumn(g), Quoted(group.text))
+                                  : std::string());
         } else if (group.quotedText && inString) {
             report_.Warn(group.column,
                          group.keyword +
@@ -560,9 +620,12 @@ void StatementChecker::GroupsIn(const Glyphs& text) {
         } else if (group.textExpression && !inString) {
             UnquotedTextGroup(text, g, group);
         } else if (group.keyword.empty() && inString) {
-            report_.Warn(group.column, group.text +
-                                           " inside a text is a group and is evaluated; write "
-                                           "'(' and ')' for brackets");
+            const std::string inner = group.text.substr(1, group.text.size() - 2);
+            report_.Warn(group.column,
+                         group.text +
+                             " inside a text is a group and is evaluated; write '(' and ')' for "
+                             "brackets",
+                         report_.Replaced(group.column, EndColumn(g), "'('" + inner + "')'"));
         }
     }
 }

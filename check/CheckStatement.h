@@ -27,7 +27,8 @@ public:
 
 private:
     void Flat(const Glyphs& text, Group* group);
-    bool KeywordTrouble(const Glyphs& keyword);
+    bool KeywordTrouble(const Glyphs& keyword, const Glyphs& statement);
+    void TrailingComment(Glyphs& text);
     void BuiltinCall(const builtins::Builtin& builtin, const Glyphs& statement, std::size_t comma,
                      Group* group);
     void Entries(const std::vector<Glyphs>& entries, bool& textResult);

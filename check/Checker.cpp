@@ -247,7 +247,9 @@ void ScriptChecker::NoteReads(int number, const Glyphs& g) {
     if (value.empty()) return;
     if (Plain(value[0], '%') || Plain(value[0], '@')) converted_.insert(name);
 
-    // The names the value uses, outside strings.
+    // The names the value uses, outside strings. A choice (IF, CASE, SWITCH) gives one of the
+    // texts the script wrote, whatever its condition reads.
+    std::set<std::string> used;
     inString = false;
     for (std::size_t k = 0; k < value.size(); ++k) {
         if (IsQuote(value[k])) inString = !inString;
@@ -255,23 +257,27 @@ void ScriptChecker::NoteReads(int number, const Glyphs& g) {
             continue;
         std::size_t end = k;
         while (end < value.size() && IsNameCharacter(value[end])) ++end;
-        uses_[name].insert(StoredForm(
+        used.insert(StoredForm(
             Glyphs(value.begin() + static_cast<long>(k), value.begin() + static_cast<long>(end))));
     }
 
     // A value that is one group of a built-in: (KEYWORD,...), or "(IN,...)" in quotes.
     const bool quoted = value.size() > 2 && IsQuote(value[0]) && Plain(value[1], '(');
     std::size_t open = quoted ? 1 : 0;
-    if (!Plain(value[open], '(')) return;
+    const auto keep = [&] { uses_[name].insert(used.begin(), used.end()); };
+    if (!Plain(value[open], '(')) return keep();
     std::size_t comma = open + 1;
     while (comma < value.size() && !(value[comma].ch == ',' && value[comma].group < 0) &&
            !Plain(value[comma], ')') && !Plain(value[comma], '('))
         ++comma;
-    if (comma >= value.size() || value[comma].ch != ',') return;
+    if (comma >= value.size() || value[comma].ch != ',') return keep();
     const Glyphs keyword(value.begin() + static_cast<long>(open) + 1,
                          value.begin() + static_cast<long>(comma));
     const builtins::Builtin* builtin = book_.FindBuiltin(Upper(keyword));
-    if (!builtin) return;
+    if (!builtin) return keep();
+    const std::string_view chosen = builtin->English;
+    if (!quoted && (chosen == "IF" || chosen == "CASE" || chosen == "SWITCH")) return;
+    keep();
     const std::string written = Written(keyword, {});
     const std::string_view english = builtin->English;
     if (!quoted && IsOneOf(english, kOutsideReads)) facts_.outside[name] = {number, written};
@@ -322,23 +328,31 @@ bool ScriptChecker::ControlKeywordTrouble(const Glyphs& line, const Glyphs& keyw
         if (!Plain(keyword[i], ' ')) continue;
         const Glyphs word = Trimmed(keyword);
         if (!book_.FindControl(Upper(word))) return false;
+        const bool args = line.size() > keyword.size() + 1;
+        const int end = keyword.back().column + 1;
         report.Warn(keyword[i].column,
                     "no blank may stand between : and the keyword, nor between the keyword and "
                     "its comma; write :" +
-                        Written(word, {}) + (line.size() > keyword.size() + 1 ? "," : ""));
+                        Written(word, {}) + (args ? "," : ""),
+                    report.Replaced(line.front().column, end, ":" + Written(word, {})));
         return true;
     }
     const std::string w = Written(keyword, {}), upper = Upper(keyword);
     if (book_.FindBuiltin(upper)) {
         report.Warn(line.front().column,
-                    w + " is a built-in, not a control statement: write it without the colon");
+                    w + " is a built-in, not a control statement: write it without the colon",
+                    report.Replaced(line.front().column, keyword.front().column, ""));
         return true;
     }
     if (!IsWordLike(keyword)) return false;
     std::string message = ":" + w + " is no control statement, so the line does nothing";
     const std::string_view nearest = book_.NearestControl(upper);
-    if (!nearest.empty()) message += "; did you mean :" + std::string(nearest) + "?";
-    report.Warn(keyword.front().column, std::move(message));
+    std::string fix;
+    if (!nearest.empty()) {
+        message += "; did you mean :" + std::string(nearest) + "?";
+        fix = report.Replaced(keyword.front().column, keyword.back().column + 1, nearest);
+    }
+    report.Warn(keyword.front().column, std::move(message), std::move(fix));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ const Trap kTraps[] = {
      {"x=LEN,\"abc\""},
      1,
      1,
-     "write x=(LEN,...)",
+     "write x=(LEN,\"abc\")",
      {{"x=(LEN,\"abc\")"}}},
     {"in_answer_unquoted",
      {"x=(IN,\"Name?\")"},
@@ -202,7 +203,7 @@ const Trap kTraps[] = {
      {"=IF,x>1,\"a\",\"b\""},
      1,
      5,
-     "write it as a group: IF,(x>1)",
+     "write it as a group: (x>1)",
      {{"=IF,(x>1),\"a\",\"b\"", "=IF,1,\"a\"", "=IF,-2.5,\"a\",\"b\""}}},
     {"mid_without_length",
      {"=MID,\"hello\",2"},
@@ -238,6 +239,77 @@ const Trap kTraps[] = {
      {{"f=\"(EOF,)\"", ":DO,f#\"False\"", "f=\"(EOF,)\"", "."}, {":IF,(x>1)", "."}}},
     {"comment_without_blank", {"!note"}, 1, 1, "needs a blank", {{"! note", "\t! tabbed note"}}},
     {"label_without_name", {"# top"}, 1, 1, "without a name", {{"#top", "##top"}}},
+    {"no_less_or_equal",
+     {"i=1", ":DO,i<=3", "i=i+1", "."},
+     2,
+     6,
+     "there is no <= operator",
+     {{"i=1", ":DO,(i>3)#0", "i=i+1", "."}, {"=x<3", "=x>-1", "x=\"<\""}}},
+    {"no_greater_or_equal", {"=x>=2"}, 1, 3, "write (x<2)#0", {{"=(x<2)#0"}}},
+    {"number_read_as_text",
+     {"n=(GETREG,\"a\",\"b\",\"c\")", "=n+1"},
+     2,
+     2,
+     "make it a number where it is read: n=%(GETREG,\"a\",\"b\",\"c\")",
+     {{"n=%(GETREG,\"a\",\"b\",\"c\")", "=n+1"},
+      {"n=(READ,)", "=n+\"!\""},
+      {"n=(READ,)", "=%n+1"},
+      {"n=%\"(IN,\"How many?\")\"", "=n+1"}}},
+    {"quoted_answer_read_as_text",
+     {"n=\"(IN,\"How many?\")\"", "m=1+n"},
+     2,
+     5,
+     "holds the text IN gave on line 1",
+     {}},
+    {"prefix_converts_the_variable",
+     {"now=12.75", "hour=%now"},
+     2,
+     6,
+     "makes the variable now itself an integer",
+     {{"now=12.75", "hour=now", "hour=%hour", "=%now+1", "x=%(LEN,\"ab\")", "y=@\"1.5\""}}},
+    {"text_group_unquoted",
+     {"name=\"Ann\"", "=(\"Hello \"+name)"},
+     2,
+     2,
+     "leave the brackets out: =\"Hello \"+name",
+     {{"name=\"Ann\"", "=\"Hello \"+name", "=(name#\"Ann\")", "=LEN,(UCASE,\"abc\")",
+       "t=(IF,(name#\"Ann\"),\"yes\",0)"}}},
+    {"go_in_a_false_block",
+     {":IF,x>0", ":GO,\"end\"", ".", "#end"},
+     2,
+     1,
+     "jumps even when the :IF of line 1 is false",
+     {{"t=(IF,(x>0),\"end\",0)", ":GO,t", "#end"}, {":IF,1", ":GO,\"end\"", ".", "#end"}}},
+    {"if_on_the_last_pass",
+     {"i=0", ":DO,i<3", "i=i+1", ":IF,i>1", "=i", ".", "."},
+     4,
+     1,
+     "runs once more on the pass where the loop ends",
+     {{"i=0", "#next", "i=i+1", ":IF,i>1", "=i", ".", "t=(IF,(i<3),\"next\",0)", ":GO,t"}}},
+    {"outside_text_to_shell",
+     {"c=(READ,)", "SHELL,c"},
+     2,
+     7,
+     "holds a text from outside the script (READ, line 1) and reaches SHELL",
+     {{"c=(READ,)", "m=(IF,(c#\"ls\"),\"ls\",0)", "SHELL,m"}, {"SHELL,\"ls\""}}},
+    {"outside_text_through_a_variable",
+     {"p=(PATH,\"x\")", "k=p+\"~\"", "KEY,k"},
+     3,
+     5,
+     "(PATH, line 1) and reaches KEY",
+     {}},
+    {"outside_text_to_modul",
+     {"m=(GETREG,\"a\",\"b\",\"c\")", ":MODUL,m"},
+     2,
+     8,
+     "reaches MODUL",
+     {}},
+    {"note_after_a_statement",
+     {"=LEN,\"0\"   ! 0 (not 1)"},
+     1,
+     9,
+     "a comment goes on a line of its own, \"! \" at its start: write =LEN,\"0\"",
+     {{"! 0 (not 1)", "=LEN,\"0\"", "=\"a ! b\""}}},
 };
 
 class CheckerTraps : public ::testing::TestWithParam<Trap> {};
@@ -361,6 +433,55 @@ TEST(CheckerForFrontEnds, ReadsTypedLinesInTheLightOfThoseBefore) {
     ASSERT_EQ(stray.size(), 1u);
     EXPECT_EQ(stray[0].Line, 1);
     EXPECT_NE(stray[0].Message.find("has no block to close"), std::string::npos);
+}
+
+// A module's loop loses the module's lines after it: the checker looks into the module the
+// reader gives, and says so at the MODUL line; a module that ends with its loop is clean.
+TEST(Checker, LooksIntoModulesTheReaderFinds) {
+    const Script main = {":MODUL,\"count\"", "=done"};
+    const auto reader = [](const std::vector<std::string>& lines) {
+        return [lines](const std::string& name) -> std::optional<std::vector<std::string>> {
+            if (name != "count") return std::nullopt;
+            return lines;
+        };
+    };
+    const auto lost = check::CheckFile(main, reader({"i=0", ":DO,i<2", "i''", ".", "", "done=1"}));
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].Line, 1);
+    EXPECT_EQ(lost[0].Column, 8);
+    EXPECT_NE(lost[0].Message.find("its line 2"), std::string::npos) << lost[0].Message;
+    EXPECT_NE(lost[0].Message.find("line 6 of the module"), std::string::npos) << lost[0].Message;
+    EXPECT_TRUE(check::CheckFile(main, reader({"done=1", ":DO,i<2", "i''", ".", ""})).empty());
+    EXPECT_TRUE(check::CheckFile(main, reader({":IF,x", "y=1", ".", "done=1"})).empty());
+    EXPECT_TRUE(check::CheckFile(main).empty());  // no reader: nothing to look into
+}
+
+// Every fix the checker offers is valid code: the line written as the fix, in the script in
+// place of the line, draws that warning no more, and typed into an interpreter it runs
+// without a syntax error.
+TEST(Checker, EveryFixIsValidCode) {
+    std::vector<Script> scripts;
+    for (const Trap& t : kTraps) scripts.push_back(t.trap);
+    scripts.push_back({"KEY,\"{ENTER}\"", "x=\"a{}b\"", "!note", "=UCASE ,\"x\"", "=DATE",
+                       "GO,\"a\"", "#a", "=UCSAE,\"x\"", ":GO ,\"a\"", ":LEN,\"a\"", ":DOO,1", ".",
+                       "y=\"f(1)\"", "=LEN,\"a,b\"", "=MID,\"hello\",2"});
+    int fixes = 0;
+    for (const Script& script : scripts) {
+        for (const check::Warning& w : check::CheckFile(script)) {
+            if (w.Fix.empty()) continue;
+            ++fixes;
+            Script fixed = script;
+            fixed[static_cast<std::size_t>(w.Line - 1)] = w.Fix;
+            for (const check::Warning& again : check::CheckFile(fixed))
+                EXPECT_FALSE(again.Line == w.Line && again.Message == w.Message)
+                    << w.Fix << ": " << w.Message;
+            testing_support::Orsel o;
+            for (const std::string& out : o.Type({w.Fix}))
+                EXPECT_EQ(out.find("Ошибка в строке выражения"), std::string::npos)
+                    << w.Fix << " (for: " << w.Message << ") prints " << out;
+        }
+    }
+    EXPECT_GT(fixes, 20);
 }
 
 }  // namespace
