@@ -220,7 +220,7 @@ void StatementChecker::TrailingComment(Glyphs& text) {
         // The code before the blank, as written, is the line without its note.
         std::string fix(report_.written().substr(0, static_cast<std::size_t>(text[i].column - 1)));
         while (!fix.empty() && (fix.back() == ' ' || fix.back() == '\t')) fix.pop_back();
-        std::string message = "the blank ends the statement, so " +
+        std::string message = "the blank ends the expression, so " +
                               Quoted(Written(Slice(text, next, text.size()), groups_)) +
                               " is no comment but text that is never evaluated (a group in it "
                               "still runs); a comment goes on a line of its own, \"! \" at its "

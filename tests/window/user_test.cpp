@@ -205,7 +205,10 @@ void UserTest::typingGoesOnAfterFile() {
     QCOMPARE(w_->Output().mid(2, 2), (QStringList{"42", "! Деление на ноль!"}));
     QCOMPARE(w_->ShownOfKind(console::OutputView::Kind::Input),
              (QStringList{"> =6*7", "> =1/0", "> x = 5"}));
-    QCOMPARE(w_->ShownOfKind(console::OutputView::Kind::Warning).size(), 1);
+    // The warning of "x = 5", and the line written as its fix.
+    const QStringList warnings = w_->ShownOfKind(console::OutputView::Kind::Warning);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings[1], QStringLiteral("    x=5"));
     Screenshot("console-output.png");
 }
 

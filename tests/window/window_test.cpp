@@ -646,17 +646,20 @@ void WindowTest::checkerWarnings() {
         QCOMPARE(warnings, QStringList{});
         return;
     }
-    QCOMPARE(warnings.size(), 2);
+    // Each warning, then the line written as its fix.
+    QCOMPARE(warnings.size(), 4);
     QVERIFY2(warnings[0].startsWith(Localized("typed line 1:2: warning: \"x = 5\" only reads x",
                                               "введённая строка 1:2: предупреждение: \"x = 5\"")),
              qPrintable(warnings[0]));
-    QVERIFY2(warnings[1].startsWith(
+    QCOMPARE(warnings[1], QStringLiteral("    x=5"));
+    QVERIFY2(warnings[2].startsWith(
                  Localized("traps.osl:2:2: warning: ", "traps.osl:2:2: предупреждение: ")),
-             qPrintable(warnings[1]));
+             qPrintable(warnings[2]));
+    QCOMPARE(warnings[3], QStringLiteral("    y=7"));
     // Before the output of its line or script.
     const QStringList shown = w.Shown();
     QVERIFY(shown.indexOf(warnings[0]) < shown.indexOf("0"));
-    QVERIFY(shown.indexOf(warnings[1]) < shown.indexOf("ok"));
+    QVERIFY(shown.indexOf(warnings[2]) < shown.indexOf("ok"));
 }
 
 // When the output box drops its oldest lines, its first line says how many went.
