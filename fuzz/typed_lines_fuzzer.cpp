@@ -2,7 +2,9 @@
 // libFuzzer target: an input is a sequence of typed lines (one per "\n", decoded as orsel-run
 // decodes standard input), run through the same path as the window's ">>" button in a fresh
 // interpreter. After every line and at the end, the invariants that hold for any input are
-// checked; a violation aborts, which the fuzzer reports as a crash.
+// checked; a violation aborts, which the fuzzer reports as a crash. Each input runs twice, with
+// the interpreter's caches on and off, and both runs must print the same lines, report the same
+// errors and leave the same variables.
 //
 // The interpreter runs on a double of the system that keeps every effect inside one scratch
 // folder: relative paths are taken inside it, paths that are absolute or climb out with ".."
@@ -65,13 +67,21 @@ class FuzzSystem : public state::FrontEnd, public platform::PosixSystem {
 public:
     explicit FuzzSystem(bool trace) : trace_(trace) {}
 
+    // What the run printed and reported, in order.
+    std::vector<std::string> Seen;
+    // The run was stopped: where it stopped depends on how often each path polls.
+    bool Stopped() const { return polls_ > kStopAfterPolls; }
+
     void Print(std::string_view line) override {
         // Output is code page 1251 and reaches the user as UTF-8: nothing may be lost on the way.
         if (text::Utf8ToCp1251(text::Cp1251ToUtf8(line)) != line)
             Violated("a printed line does not survive UTF-8:", line);
         if (trace_) std::printf("  | %s\n", text::Cp1251ToUtf8(line).c_str());
+        Seen.emplace_back(line);
     }
-    void ReportError(const state::Origin&, std::string_view) override {}
+    void ReportError(const state::Origin& where, std::string_view message) override {
+        Seen.push_back(where.File + ":" + std::to_string(where.Line) + ": " + std::string(message));
+    }
     bool StopRequested() override { return ++polls_ > kStopAfterPolls; }
     std::optional<int> MessageBox(std::string_view, std::string_view, int style) override {
         return state::FirstButton(style);
@@ -249,11 +259,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Everything a run leaves that a user can see: printed lines and error reports, then every
+// variable's name, value and type.
+struct Run {
+    std::vector<std::string> seen;
+    std::vector<std::string> variables;
+    bool stopped = false;
+};
+
+Run RunInput(std::string_view input, bool caches) {
     EmptyFolder(scratch);
     FuzzSystem host(traceLines);
-    state::Interpreter in(host, host);
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    state::Interpreter in(host, host, state::Configuration{caches});
     int number = 0;
     for (std::size_t start = 0; start < input.size() && !host.StopRequested();) {
         std::size_t end = input.find('\n', start);
@@ -269,5 +288,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckAfterLine(in);
     }
     CheckVariables(in);
+    Run run{std::move(host.Seen), {}, host.Stopped()};
+    for (int row = 1; row <= in.VarTable.Count(); ++row) {
+        const auto& cells = in.VarTable.Row(row);
+        run.variables.push_back(cells.Name + "=" + cells.Value + " (" + cells.Type + ")");
+    }
+    return run;
+}
+
+// The first place two runs differ, for the report.
+void ExpectSame(const std::vector<std::string>& cached, const std::vector<std::string>& fresh,
+                const char* what) {
+    for (std::size_t i = 0; i < cached.size() || i < fresh.size(); ++i) {
+        const std::string a = i < cached.size() ? cached[i] : "<nothing>";
+        const std::string b = i < fresh.size() ? fresh[i] : "<nothing>";
+        if (a != b)
+            Violated(what, text::Cp1251ToUtf8(a + "  (with caches)  <>  " + b + "  (without)"));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const Run cached = RunInput(input, true);
+    if (traceLines) std::printf("-- again, without the caches\n");
+    const Run fresh = RunInput(input, false);
+    // A stopped run ends wherever its path polled for the last time.
+    if (cached.stopped || fresh.stopped) return 0;
+    ExpectSame(cached.seen, fresh.seen, "the caches change what is printed:");
+    ExpectSame(cached.variables, fresh.variables, "the caches change the variables:");
     return 0;
 }
