@@ -11,6 +11,7 @@
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
+#include "values/Operators.h"
 #include "values/ReduceOrder.h"
 #include "values/ScanState.h"
 #include "values/TextLimit.h"
@@ -82,18 +83,12 @@ void UnifyTypes(Operand& a, Operand& b) {
 }
 
 // A comparison's result, which makes both operands integers.
-Outcome Truth(Operand& a, Operand& b, bool v) {
+void SetTruth(Operand& a, Operand& b, bool v) {
     SetType(a.Type, kInteger);
     SetType(b.Type, kInteger);
     a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
     a.Value.push_back(v ? '1' : '0');
     a.Number.Remember(a.Value, v ? 1 : 0);
-    return kDone;
-}
-
-bool LooksNumeric(std::string_view x) {
-    const std::string_view type = InferType(x);
-    return !type.empty() && type != kString;
 }
 
 // An arithmetic result, or the error that ends the evaluation.
@@ -104,124 +99,45 @@ Outcome Arithmetic(Operand& a, double r) {
     return kDone;
 }
 
-// The text forms of the operators; a result longer than the text limit is refused.
-Outcome ApplyToTexts(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
-    std::string& x = a.Value;
-    const std::string& y = b.Value;
-    switch (code) {
-        case kAdd:
-            if (!TextFits(in, x.size(), y.size())) return kRefused;
-            x += y;
+// What a form of the operator gave, carried out on the operands.
+Outcome CarryOut(state::Interpreter& in, const FormResult& r, Operand& a, Operand& b) {
+    switch (r.kind) {
+        case FormResult::Kind::Text:
             return kDone;
-        case kSub:
-            if (!TextFits(in, x.size(), y.size())) return kRefused;
-            x.insert(0, y);
+        case FormResult::Kind::Number:
+            return Arithmetic(a, r.value);
+        case FormResult::Kind::Truth:
+            SetTruth(a, b, r.value != 0);
             return kDone;
-        case kMul:
-            if (!TextFits(in, x.size(), y.size() + 1)) return kRefused;
-            x += ' ';
-            x += y;
-            return kDone;
-        case kDiv:
-            if (!TextFits(in, x.size(), y.size() + 1)) return kRefused;
-            x.insert(0, 1, ' ');
-            x.insert(0, y);
-            return kDone;
-        case kPow:
-            if (!TextFits(in, x.size(), 2 * y.size())) return kRefused;
-            x.insert(0, y);
-            x += y;
-            return kDone;
-        case kGreater:
-            return Truth(a, b, x.size() > y.size());
-        case kLess:
-            return Truth(a, b, TextToNumber(x) < TextToNumber(y));
-        case kEqual:
-            return Truth(a, b, x == y);
-        case kLike:
-            return Truth(
-                a, b, text::UpperCase(text::TrimBlanks(x)) == text::UpperCase(text::TrimBlanks(y)));
-        case kDiffer:
-            return Truth(a, b, x != y);
-        case kAnd:
-            if (LooksNumeric(x) && LooksNumeric(y))
-                return Arithmetic(a, TextToNumber(x) + TextToNumber(y));
-            if (!TextFits(in, x.size(), y.size())) return kRefused;
-            x += y;
-            return kDone;
-        case kOr:
-            if (!PickLeft(in)) x = y;
-            return kDone;
-    }
-    x.clear();
-    return kDone;
-}
-
-// The number forms of the operators.
-Outcome ApplyToNumbers(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
-    const double x = NumberOf(in, a);
-    const double y = NumberOf(in, b);
-    switch (code) {
-        case kAdd:
-            return Arithmetic(a, x + y);
-        case kSub:
-            return Arithmetic(a, x - y);
-        case kMul:
-            return Arithmetic(a, x * y);
-        case kDiv:
-            if (y == 0) return {"! Деление на ноль!"_cp};
-            return Arithmetic(a, x / y);
-        case kPow:
-            if (x == 0 && y < 0) return {"! Деление на ноль!"_cp};
-            return Arithmetic(a, std::pow(x, y));
-        case kGreater:
-            return Truth(a, b, x > y);
-        case kLess:
-            return Truth(a, b, x < y);
-        case kEqual:
-            return Truth(a, b, x == y);
-        case kLike:
-            return Truth(a, b, RoundHalfEven(x) == RoundHalfEven(y));
-        case kDiffer:
-            return Truth(a, b, a.Value != b.Value);
-        case kAnd:
-            if (IsIntegerType(a.Type)) return Truth(a, b, x != 0 && y != 0);
-            return Arithmetic(a, x + y);
-        case kOr:
-            if (IsIntegerType(a.Type) && x >= 0 && x <= 1 && y >= 0 && y <= 1)
-                return Truth(a, b, x != 0 || y != 0);
+        case FormResult::Kind::Pick:
             if (!PickLeft(in)) a.Value = b.Value;
             return kDone;
+        case FormResult::Kind::Error:
+            return {r.error};
+        case FormResult::Kind::Refused:
+            break;
     }
-    a.Value.clear();
-    return kDone;
+    return kRefused;
 }
 
-// Applies one operator, its result into a; may change both operands' type codes
-// (comparisons make them "1").
+// Applies one operator, its result into a: the typing rule chooses the text or the number form
+// (values/Operators.h), which may change both operands' type codes (comparisons make them "1").
 Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b) {
     UnifyTypes(a, b);
-    return IsStringType(a.Type) ? ApplyToTexts(in, code, a, b) : ApplyToNumbers(in, code, a, b);
+    const OperatorForms& forms = FormsOf(code);
+    const FormResult r =
+        IsStringType(a.Type) || !forms.number
+            ? forms.text(in, a.Value, b.Value)
+            : forms.number(NumberOf(in, a), NumberOf(in, b), IsIntegerType(a.Type));
+    return CarryOut(in, r, a, b);
 }
 
 }  // namespace
 
 bool Scan::ApplyOperator(int j, int k) {
-    Operand& left = operands[static_cast<std::size_t>(j)];
-    Operand& right = operands[static_cast<std::size_t>(k)];
-    const std::int16_t code = operators[static_cast<std::size_t>(k)].Code;
-    if (code == kAdd && (IsStringType(left.Type) || IsStringType(right.Type))) {
-        // Text concatenation, the commonest text form, appends in place.
-        SetType(left.Type, kString);
-        SetType(right.Type, kString);
-        if (!TextFits(in, left.Value.size(), right.Value.size())) {
-            in.ResultText.clear();
-            return false;
-        }
-        left.Value += right.Value;
-        return true;
-    }
-    const Outcome out = Apply(in, code, left, right);
+    const Outcome out =
+        Apply(in, operators[static_cast<std::size_t>(k)].Code,
+              operands[static_cast<std::size_t>(j)], operands[static_cast<std::size_t>(k)]);
     if (out.ok()) return true;
     in.ResultText.assign(out.error);  // empty for a refused text
     return false;
@@ -314,8 +230,7 @@ void Scan::StoreNumber(double x) {
 void Scan::AppendInPlace() {
     auto& row = in.VarTable.Row(AppendRow);
     const Operand& right = Op(1);
-    if (!TextFits(in, row.Value.size(), right.Value.size())) return;
-    row.Value += right.Value;
+    if (FormsOf(kAdd).text(in, row.Value, right.Value).kind == FormResult::Kind::Refused) return;
     row.Type = kString;
     KeepErrorLine(in, row.Value);
 }

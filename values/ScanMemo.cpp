@@ -6,6 +6,7 @@
 
 #include "values/Expression.h"
 #include "values/Numbers.h"
+#include "values/Operators.h"
 #include "values/ReduceOrder.h"
 #include "values/Types.h"
 
@@ -27,28 +28,16 @@ int RowOf(Interpreter& in, state::ScanStep& step) {
     return row;
 }
 
-// The number form. A scan whose operands are all integers with their numbers remembered,
-// joined by operators whose integer forms are plain operations on doubles, is computed on those
-// numbers in the reduction's order, and only the result is written as text. The reduction
-// would have written every intermediate result as digits and read it back exactly, so the
-// outcome is the same; a result that is not a whole number below 1E15, or a division by zero,
-// sends the expression back to the reduction, which gives it its usual text or error.
+// The number form. A scan whose operands are all integers with their numbers remembered is
+// computed on those numbers in the reduction's order with the operators' number forms
+// (values/Operators.h), and only the result is written as text. The reduction would have
+// written every intermediate result as digits and read it back exactly, so the outcome is the
+// same; a result that is not a whole number below 1E15, an error or a random pick sends the
+// expression back to the reduction, which gives it its usual text, error or draw.
 constexpr int kNumberFormSlots = 16;
 
 bool IsNumberFormOperator(std::int16_t code) {
-    switch (code) {
-        case kAdd:
-        case kSub:
-        case kMul:
-        case kDiv:
-        case kGreater:
-        case kLess:
-        case kEqual:
-        case kAnd:
-            return true;
-        default:
-            return false;
-    }
+    return FormsOf(code).number != nullptr;
 }
 
 // The number of operators when the scan fits the number form, else -1: up to 15 operators of
@@ -83,42 +72,21 @@ int NumberFormOperators(const state::ScannedExpression& e) {
     return count;
 }
 
-// Operator code applied to integers x (receiving the result) and y as the reduction applies
-// it; false when the reduction has to.
+// Operator code applied to integers x (receiving the result) and y by its number form; false
+// when the reduction has to apply it.
 bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
-    double r = 0;
-    switch (code) {
-        case kAdd:
-            r = x + y;
-            break;
-        case kSub:
-            r = x - y;
-            break;
-        case kMul:
-            r = x * y;
-            break;
-        case kDiv:
-            if (y == 0) return false;
-            r = x / y;
-            break;
-        case kGreater:
-            x = x > y ? 1 : 0;
+    const FormResult r = FormsOf(code).number(x, y, true);
+    switch (r.kind) {
+        case FormResult::Kind::Truth:
+            x = r.value;
             return true;
-        case kLess:
-            x = x < y ? 1 : 0;
-            return true;
-        case kEqual:
-            x = x == y ? 1 : 0;
-            return true;
-        case kAnd:
-            x = x != 0 && y != 0 ? 1 : 0;
+        case FormResult::Kind::Number:
+            if (r.value != std::trunc(r.value) || !(std::fabs(r.value) < 1e15)) return false;
+            x = r.value == 0 ? 0.0 : r.value;  // a zero reads back from its digits as +0
             return true;
         default:
             return false;
     }
-    if (r != std::trunc(r) || !(std::fabs(r) < 1e15)) return false;
-    x = r == 0 ? 0.0 : r;  // a zero reads back from its digits as +0
-    return true;
 }
 
 // The number form's operators applied to numbers in the reduction's order, the result in
