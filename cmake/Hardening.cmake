@@ -37,7 +37,13 @@ endif()
 # Not with the sanitizers: they bring their own checks, and fortification needs optimisation.
 option(ORSEL_HARDENING "Build with the hardening flags of dpkg-buildflags" ON)
 if(ORSEL_HARDENING AND NOT ORSEL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  find_program(ORSEL_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  find_program(ORSEL_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT ORSEL_DPKG_BUILDFLAGS)
+    message(WARNING "No dpkg-buildflags (Debian's dpkg-dev): building without its hardening")
+  endif()
+endif()
+if(ORSEL_DPKG_BUILDFLAGS AND ORSEL_HARDENING AND NOT ORSEL_SANITIZE
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
