@@ -96,6 +96,8 @@ check_packages() {
   for f in usr/bin/orsel-run usr/lib/orsel/liborsel-desktop.so usr/share/man/man1/orsel-run.1.gz \
     usr/share/bash-completion/completions/orsel-run usr/share/applications/orsel-run.desktop \
     usr/share/vim/vimfiles/syntax/orsel.vim usr/share/org.kde.syntax-highlighting/syntax/orsel.xml \
+    usr/share/gnome-shell/extensions/orsel-desktop@orsel.org/metadata.json \
+    usr/share/gnome-shell/extensions/orsel-desktop@orsel.org/extension.js \
     usr/share/doc/orsel-run/README.md; do
     [ -f "$out/orsel-run/$f" ] || [ -f "$out/orsel-run/$f.gz" ] || fail "orsel-run lacks /$f"
   done
