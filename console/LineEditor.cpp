@@ -76,8 +76,9 @@ LineEditor::LineEditor(std::function<bool()> interrupted, std::string historyFil
     el_set(el_, EL_HIST, ::history, history_);
     // Ctrl+R searches back through the lines typed before, as in a shell.
     el_set(el_, EL_BIND, "^R", "em-inc-search-prev", nullptr);
-    el_set(el_, EL_ADDFN, "orsel-complete", "complete a keyword, variable or label",
-           &LineEditor::Complete);
+    // The wide form: the narrow one copies the name and help into strings el_end never frees.
+    el_wset(el_, EL_ADDFN, L"orsel-complete", L"complete a keyword, variable or label",
+            &LineEditor::Complete);
     el_set(el_, EL_BIND, "^I", "orsel-complete", nullptr);
     el_source(el_, nullptr);  // the user's ~/.editrc (or $EDITRC), which may bind otherwise
 }
