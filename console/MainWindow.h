@@ -4,7 +4,6 @@
 // what the user asks for; WindowSession runs it.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
