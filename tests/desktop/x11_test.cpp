@@ -408,6 +408,52 @@ TEST_F(X11, ActiveFindsTheWindowOfAProcess) {
     EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // a process without windows
 }
 
+// KEY gives 1 only while a client's window has the focus: after the last client has closed,
+// openbox keeps the focus on a window of its own and _NET_ACTIVE_WINDOW may still name the
+// closed window, and the keys would go nowhere.
+TEST_F(X11, KeyGivesZeroWhenNoClientWindowHasTheFocus) {
+    {
+        Recorder r("Orsel last window");
+        Focus(r);
+        EXPECT_EQ(o.Eval("=KEY,\"a\""), "1");
+    }
+    EXPECT_TRUE(WaitFor([&] { return o.Eval("=KEY,\"a\"") == "0"; }, 5s));
+    Recorder again("Orsel next window");
+    Focus(again);
+    EXPECT_EQ(Typed(Send(again, "b")), "b");
+}
+
+// On an X server without a window manager and without windows the focus is PointerRoot:
+// nothing takes the keys.
+TEST(BareXServer, KeyGivesZero) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                          "640x480x24", "-nolisten", "tcp"});
+    close(fds[1]);
+    if (server < 0) {
+        close(fds[0]);
+        GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
+    }
+    LineReader reader(fds[0]);
+    const auto number = reader.Next(20s);
+    close(fds[0]);
+    ASSERT_TRUE(number && !number->empty());
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string display = "DISPLAY=:" + *number;
+    pid_t run = Spawn({"env", "-u", "WAYLAND_DISPLAY", display, ORSEL_RUN, "-e", "=KEY,\"abc\"",
+                       "-e", "=KEY,\"'{'ENTER'}'\""},
+                      out[1]);
+    close(out[1]);
+    LineReader lines(out[0]);
+    EXPECT_EQ(lines.Next(20s), "0");
+    EXPECT_EQ(lines.Next(20s), "0");
+    close(out[0]);
+    Stop(run);
+    Stop(server);
+}
+
 // SHELL starts the program itself (no shell in between), so its process id is the one its
 // window carries, and ACTIVE finds the window by it.
 TEST_F(X11, ShellStartsAProgramThatActiveFindsByItsId) {

@@ -200,20 +200,65 @@ bool X11Desktop::TypeText(std::string_view utf8) {
     return TypePieces(xdo, *spares_, chunk);
 }
 
-// Keys go to the focused window. Under XWayland that is an X11 window only while one has the
-// focus; when a native Wayland window has it, X11 sees no focus and the keys would vanish.
-DesktopOutcome X11Desktop::CheckFocus() {
+namespace {
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool HasWmState(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType,
+                                         &type, &format, &count, &after, &data) == 0;
+    if (data) XFree(data);
+    return read && type != None;
+}
+
+// Whether the focus is on a client's window (one the window manager manages, which carries
+// WM_STATE), or inside one: not the root, not PointerRoot, not a window of the window
+// manager's own (openbox with no client, KWin's helper window under XWayland), not a window
+// that has gone.
+bool ClientHasFocus(Display* display) {
     Window focus = None;
     int revert = 0;
-    XGetInputFocus(xdo_->xdpy, &focus, &revert);
-    if (focus != None && focus != PointerRoot) return DesktopOutcome::Done();
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(IgnoreErrors);
+    bool client = false;
+    for (Window window = focus; window != None && !client;) {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (window == root) break;
+        client = HasWmState(display, window);
+        window = parent;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return client;
+}
+
+}  // namespace
+
+// Keys go to the focused window, and only a client's window takes them: on a bare X server
+// (the focus on PointerRoot), under a window manager with no client window, under XWayland
+// while a native Wayland window has the focus (X11 sees none, or the compositor's own helper
+// window), the keys would vanish.
+DesktopOutcome X11Desktop::CheckFocus() {
+    if (ClientHasFocus(xdo_->xdpy)) return DesktopOutcome::Done();
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland && *wayland)
         return DesktopOutcome::Failed(
             "KEY through X11 reaches X11 windows only, and none has the keyboard focus (a "
             "native Wayland window may have it). Leave ORSEL_DESKTOP unset so that the "
             "compositor's own protocols are used.");
-    return focus == None ? DesktopOutcome::Failed() : DesktopOutcome::Done();
+    return DesktopOutcome::Failed();
 }
 
 // Every keystroke has reached the X server when this returns; when the focused program
