@@ -555,6 +555,15 @@ protected:
         EXPECT_EQ(o.Eval("=ACTIVE," + std::to_string(getpid())), "0");  // no window of its own
     }
 
+    // With no window at all the compositor takes the keys and drops them: KEY gives 0.
+    void KeyWithNoWindowGivesZero() {
+        // The windows of the cases before may still be closing.
+        EXPECT_TRUE(WaitFor([&] { return o.Eval("=KEY,\"a\"") == "0"; }, 5s));
+        auto r = Window("Orsel after none");
+        Focus(*r);
+        EXPECT_EQ(Typed(Send(*r, "b")), "b");
+    }
+
     // The Orsel window itself, native on Wayland, takes typed lines from the keys sent to it
     // and runs them.
     void TheOrselWindowRunsTypedLines() {

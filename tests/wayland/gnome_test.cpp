@@ -91,6 +91,10 @@ TEST_F(Gnome, ActiveFindsTheWindowOfAProcess) {
     ActiveFindsTheWindowOfAProcess();
 }
 
+TEST_F(Gnome, KeyWithNoWindowGivesZero) {
+    KeyWithNoWindowGivesZero();
+}
+
 TEST_F(Gnome, TheOrselWindowRunsTypedLines) {
     TheOrselWindowRunsTypedLines();
 }

@@ -76,6 +76,10 @@ TEST_F(Kwin, ActiveFindsTheWindowOfAProcess) {
     ActiveFindsTheWindowOfAProcess();
 }
 
+TEST_F(Kwin, KeyWithNoWindowGivesZero) {
+    KeyWithNoWindowGivesZero();
+}
+
 TEST_F(Kwin, TheOrselWindowRunsTypedLines) {
     TheOrselWindowRunsTypedLines();
 }

@@ -87,6 +87,10 @@ TEST_F(Sway, ActiveFindsTheWindowOfAProcess) {
     ActiveFindsTheWindowOfAProcess();
 }
 
+TEST_F(Sway, KeyWithNoWindowGivesZero) {
+    KeyWithNoWindowGivesZero();
+}
+
 TEST_F(Sway, TheOrselWindowRunsTypedLines) {
     TheOrselWindowRunsTypedLines();
 }

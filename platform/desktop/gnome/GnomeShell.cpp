@@ -212,8 +212,10 @@ DesktopOutcome GnomeShell::Type(const std::vector<Keystroke>& strokes) {
         },
         kTypingLimitMs + kSwitchLimitMs * (switches + 1), typed);
     if (!typed.message)
-        return DesktopOutcome::Failed("KEY: Orsel's GNOME Shell extension refused the keys: " +
-                                      typed.error);
+        return DesktopOutcome::Failed(
+            typed.error.find("No window has the keyboard focus") != std::string::npos
+                ? std::string()  // an ordinary failure, like a title no window has
+                : "KEY: Orsel's GNOME Shell extension refused the keys: " + typed.error);
     return DesktopOutcome::Done();
 }
 

@@ -158,4 +158,18 @@ DesktopOutcome PlasmaActivateByProcess(std::int64_t pid) {
     });
 }
 
+std::optional<bool> PlasmaSomeWindowActive() {
+    std::string whyNot;
+    const auto connection = WaylandConnection::Open(whyNot);
+    if (!connection) return std::nullopt;
+    PlasmaWindowList list(*connection);
+    if (!list.Ready() || !connection->Roundtrip()) return std::nullopt;
+    list.Describe();
+    if (!connection->Roundtrip()) return std::nullopt;
+    const auto windows = list.OldestFirst();
+    return std::any_of(windows.begin(), windows.end(), [](const PlasmaWindow* w) {
+        return (w->state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) != 0;
+    });
+}
+
 }  // namespace platform

@@ -145,6 +145,11 @@ DesktopOutcome WaylandDesktop::SendKeys(const std::vector<KeyAction>& steps) {
     }
     const auto strokes = KeystrokesOf(steps);
     if (!strokes) return DesktopOutcome::Failed();
+    // With no window focused the compositor takes the keys and drops them.
+    const std::optional<bool> focused = windows_ == WindowList::Wlr      ? WlrSomeWindowActivated()
+                                        : windows_ == WindowList::Plasma ? PlasmaSomeWindowActive()
+                                                                         : std::nullopt;
+    if (focused == false) return DesktopOutcome::Failed();
     return keyboard_->Type(*strokes);
 }
 

@@ -26,6 +26,11 @@ std::optional<std::size_t> ChooseByTitle(const std::vector<std::string>& titles,
 // process id.
 DesktopOutcome WlrActivateByTitle(std::string_view title);
 
+// Whether the compositor reports a window active (it has the keyboard focus); nothing when
+// the list cannot be had.
+std::optional<bool> WlrSomeWindowActivated();
+std::optional<bool> PlasmaSomeWindowActive();
+
 // KWin: org_kde_plasma_window_management, by title or by process id.
 DesktopOutcome PlasmaActivateByTitle(std::string_view title);
 DesktopOutcome PlasmaActivateByProcess(std::int64_t pid);

@@ -107,4 +107,15 @@ DesktopOutcome WlrActivateByTitle(std::string_view title) {
     wl_seat_destroy(seat);
     return active ? DesktopOutcome::Done() : DesktopOutcome::Failed();
 }
+std::optional<bool> WlrSomeWindowActivated() {
+    std::string whyNot;
+    const auto connection = WaylandConnection::Open(whyNot);
+    if (!connection) return std::nullopt;
+    ToplevelList list(*connection);
+    if (!list.Ready() || !connection->Roundtrip()) return std::nullopt;
+    const auto windows = list.OldestFirst();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const Toplevel* t) { return t->activated; });
+}
+
 }  // namespace platform

@@ -166,6 +166,8 @@ class DesktopService {
         const manager = Keyboard.getInputSourceManager();
         const original = manager.currentSource?.index ?? 0;
         if (!await hideOverview()) throw new Error('The overview did not close.');
+        // With no window focused the keys would go nowhere.
+        if (!global.display.focus_window) throw new Error('No window has the keyboard focus.');
         try {
             for (const [source, keysym, held] of keys) {
                 await this._switchTo(manager, source);
