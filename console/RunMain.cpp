@@ -113,12 +113,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
                 return UsageError("unknown encoding '" + v + "'");
         } else if (arg == "--") {
             for (++i; i < argc; ++i) options.steps.push_back({false, argv[i]});
-        } else if (arg == "-") {
-            options.steps.push_back({false, arg});  // standard input as a script file
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option '" + arg + "'");
         } else {
-            options.steps.push_back({false, arg});
+            options.steps.push_back({false, arg});  // a FILE; "-" is standard input as one
         }
     }
     return std::nullopt;
