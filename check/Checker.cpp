@@ -604,8 +604,10 @@ std::vector<Warning> ForFrontEnds(const std::vector<CheckWarning>& warnings,
         const DecodedLine& line = lines[static_cast<std::size_t>(w.Line - 1)];
         const std::size_t at =
             std::min(static_cast<std::size_t>(std::max(w.Column - 1, 0)), line.text.size());
+        // A fix made from a line the code page could not hold would lose its characters.
         out.push_back({w.Line, line.byteOffsets[at] + 1, line.utf16Offsets[at],
-                       text::Cp1251ToUtf8(w.Message), text::Cp1251ToUtf8(w.Fix)});
+                       text::Cp1251ToUtf8(w.Message),
+                       line.lossy ? std::string() : text::Cp1251ToUtf8(w.Fix)});
     }
     return out;
 }

@@ -33,7 +33,8 @@ struct Warning {
     int Utf16Column = 0;
     std::string Message;  // UTF-8; one sentence or two, ending with the advice
     // UTF-8: the whole line as it should be written, valid code; empty where the fix is no
-    // single line (a block to close, a loop to rewrite).
+    // single line (a block to close, a loop to rewrite) or the line holds a character the
+    // code page cannot (the interpreter reads it as "?", and the fix would lose it).
     std::string Fix;
 };
 

@@ -16,6 +16,7 @@ DecodedLine DecodeLine(std::string_view utf8) {
         const long cp = text::DecodeUtf8(utf8, i);
         const int b = cp < 0 ? -1 : text::ByteForCodePoint(static_cast<char32_t>(cp));
         line.text += b < 0 ? '?' : static_cast<char>(b);
+        if (b < 0) line.lossy = true;
         utf16 += cp > 0xFFFF ? 2 : 1;
     }
     line.byteOffsets.push_back(static_cast<int>(utf8.size()));

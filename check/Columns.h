@@ -15,6 +15,7 @@ struct DecodedLine {
     // Where character i of text starts, 0-based; one more entry for the line's end.
     std::vector<int> byteOffsets;
     std::vector<int> utf16Offsets;
+    bool lossy = false;  // a character became "?": text is no faithful copy of the line
 
     // The character at a UTF-16 offset (0-based; the end of the line past it).
     std::size_t CharacterAtUtf16(int utf16) const;

@@ -110,4 +110,29 @@ Json Server::Symbols(const Json& params) {
     return symbols;
 }
 
+Json Server::CodeActions(const Json& params) {
+    Json actions = Json::array();
+    const Document* doc = Find(params);
+    if (!doc) return actions;
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const Json diagnostics = params.value("context", Json::object()).value("diagnostics", Json());
+    if (!diagnostics.is_array()) return actions;
+    // The fix a diagnostic carries is its line written anew: the action replaces the line.
+    for (const Json& d : diagnostics) {
+        if (!d.contains("data") || !d["data"].is_object() || !d["data"].contains("fix")) continue;
+        const int line = d.at("range").at("start").at("line").get<int>();
+        if (line < 0 || static_cast<std::size_t>(line) >= doc->Lines().size()) continue;
+        const std::string fix = d["data"]["fix"].get<std::string>();
+        const int end =
+            check::DecodeLine(doc->Lines()[static_cast<std::size_t>(line)]).utf16Offsets.back();
+        Json edit = {{"range", Range(line, 0, end)}, {"newText", fix}};
+        actions.push_back({{"title", "Write the line as " + fix},
+                           {"kind", "quickfix"},
+                           {"diagnostics", Json::array({d})},
+                           {"isPreferred", true},
+                           {"edit", {{"changes", {{uri, Json::array({edit})}}}}}});
+    }
+    return actions;
+}
+
 }  // namespace lsp

@@ -40,6 +40,7 @@ const Server::Method Server::kRequests[] = {
     {"textDocument/completion", &Server::Completion},
     {"textDocument/definition", &Server::Definition},
     {"textDocument/documentSymbol", &Server::Symbols},
+    {"textDocument/codeAction", &Server::CodeActions},
 };
 
 std::vector<Json> Server::Handle(const Json& message) {
@@ -84,6 +85,7 @@ Json Server::Initialize(const Json&) {
              {"completionProvider", {{"triggerCharacters", Json::array({":", "\""})}}},
              {"definitionProvider", true},
              {"documentSymbolProvider", true},
+             {"codeActionProvider", true},
          }},
         {"serverInfo", {{"name", "orsel-run"}}},
     };

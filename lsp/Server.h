@@ -35,6 +35,7 @@ private:
     Json Completion(const Json& params);
     Json Definition(const Json& params);
     Json Symbols(const Json& params);
+    Json CodeActions(const Json& params);
 
     // Notifications about documents; each gives the diagnostics to publish, if any.
     std::vector<Json> Opened(const Json& params);

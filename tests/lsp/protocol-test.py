@@ -120,6 +120,21 @@ def main():
         expect(any("write счёт=5" in d["message"] for d in diags["diagnostics"]),
                "the message names the fix")
 
+        # The fix a warning carries comes back as a quick fix that writes the line anew; a
+        # line with a character the code page cannot hold gets none (it would be lost).
+        fixes = {d["range"]["start"]["line"]: d.get("data", {}).get("fix")
+                 for d in diags["diagnostics"]}
+        expect(fixes == {0: "счёт=5", 1: None}, "the fixes the warnings carry: %s" % fixes)
+        fixable = [d for d in diags["diagnostics"] if d.get("data", {}).get("fix")]
+        actions = client.request("textDocument/codeAction", {
+            "textDocument": {"uri": URI}, "range": fixable[0]["range"] if fixable else {},
+            "context": {"diagnostics": fixable[:1]}})["result"]
+        edits = actions[0]["edit"]["changes"][URI] if actions else []
+        expect(len(edits) == 1 and edits[0]["newText"] == "счёт=5"
+               and edits[0]["range"] == {"start": {"line": 0, "character": 0},
+                                         "end": {"line": 0, "character": 8}},
+               "the quick fix replaces line 1 with its fix: %s" % actions)
+
         # A change that removes the trap clears its warning.
         client.notify("textDocument/didChange", {
             "textDocument": {"uri": URI, "version": 2},
@@ -130,6 +145,7 @@ def main():
         expect(diags.get("version") == 2, "diagnostics name the version they belong to")
 
         doc = {"uri": URI}
+
         hover = client.request("textDocument/hover",
                                {"textDocument": doc, "position": {"line": 3, "character": 4}})
         text = hover["result"]["contents"]["value"]
