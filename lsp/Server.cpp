@@ -3,10 +3,16 @@
 // a position are in Features.cpp.
 #include "lsp/Server.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "check/Checker.h"
 #include "check/Columns.h"
 #include "lsp/Framing.h"
 #include "lsp/Lsp.h"
+#include "runner/Source.h"
+#include "text/CodePage.h"
 
 namespace lsp {
 namespace {
@@ -129,7 +135,7 @@ std::vector<Json> Server::Closed(const Json& params) {
 Json Server::Diagnostics(const std::string& uri, const Json& version) const {
     const Document& doc = documents_.at(uri);
     Json list = Json::array();
-    for (const check::Warning& w : check::CheckFile(doc.Lines())) {
+    for (const check::Warning& w : check::CheckFile(doc.Lines(), ModulesBeside(uri))) {
         // The range covers the character the warning points at.
         const check::DecodedLine line =
             check::DecodeLine(doc.Lines()[static_cast<std::size_t>(w.Line - 1)]);
@@ -147,6 +153,56 @@ Json Server::Diagnostics(const std::string& uri, const Json& version) const {
     Json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
     if (version.is_number_integer()) params["version"] = version;
     return {{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}};
+}
+
+namespace {
+
+// The path of a file: URI ("file:///home/a%20b/x.osl"), empty for any other.
+std::string PathOf(std::string_view uri) {
+    constexpr std::string_view kScheme = "file://";
+    if (uri.substr(0, kScheme.size()) != kScheme) return {};
+    std::string path;
+    for (std::size_t i = kScheme.size(); i < uri.size(); ++i) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            path += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+check::ModuleReader Server::ModulesBeside(const std::string& uri) const {
+    const std::string path = PathOf(uri);
+    if (path.empty()) return {};
+    return [this, folder = std::filesystem::path(path).parent_path()](
+               const std::string& name) -> std::optional<std::vector<std::string>> {
+        std::string file = name;
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".osl") != 0) file += ".osl";
+        const std::filesystem::path place = folder / file;
+        // A module open in the editor is read as the editor holds it.
+        for (const auto& [openUri, document] : documents_)
+            if (PathOf(openUri) == place.string()) return document.Lines();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(place, error)) return std::nullopt;
+        std::ifstream in(place, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return std::nullopt;
+        std::vector<std::string> lines =
+            runner::SplitLines(runner::DecodeSource(runner::SourceEncoding::Auto, bytes));
+        for (std::string& line : lines) line = text::Cp1251ToUtf8(line);
+        return lines;
+    };
 }
 
 int Serve(std::istream& in, std::ostream& out) {

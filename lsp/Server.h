@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/Checker.h"
 #include "lsp/Document.h"
 #include "lsp/Keywords.h"
 
@@ -44,6 +45,8 @@ private:
     Json Diagnostics(const std::string& uri, const Json& version) const;
 
     const Document* Find(const Json& params) const;
+    // Modules beside a file: URI's file, from the open documents or the disk.
+    check::ModuleReader ModulesBeside(const std::string& uri) const;
 
     KeywordList keywords_;
     std::map<std::string, Document> documents_;  // by URI

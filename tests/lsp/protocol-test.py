@@ -6,9 +6,12 @@
 # definition, symbols, and the answers to what is not a valid request.
 # Usage: protocol-test.py ORSEL-RUN
 import json
+import os
 import subprocess
 import sys
+import tempfile
 import threading
+import urllib.parse
 
 TIMEOUT = 20  # seconds for every answer: a server that hangs fails the test
 
@@ -194,6 +197,20 @@ def main():
         client.send_raw(b"Content-Length: 7\r\n\r\n{broken")
         broken = client.wait_for(lambda m: m.get("error", {}).get("code") == -32700)
         expect(broken["id"] is None, "a message that is no JSON gets a parse error")
+
+        # A module beside the file is looked into: its loop loses its later lines.
+        with tempfile.TemporaryDirectory() as top:
+            folder = os.path.join(top, "с пробелом")  # the URI spells it in %-escapes
+            os.mkdir(folder)
+            with open(os.path.join(folder, "count.osl"), "w", encoding="utf-8") as module:
+                module.write(":DO,i<2\ni''\n.\ndone=1\n")
+            main_uri = "file://" + urllib.parse.quote(os.path.join(folder, "main.osl"))
+            client.notify("textDocument/didOpen", {"textDocument": {
+                "uri": main_uri, "languageId": "orsel", "version": 1,
+                "text": ":MODUL,\"count\"\n=done\n"}})
+            found = client.diagnostics(main_uri)["diagnostics"]
+            expect(len(found) == 1 and "the module count holds a loop" in found[0]["message"],
+                   "the module's loop is found: %s" % found)
 
         client.notify("textDocument/didClose", {"textDocument": doc})
         expect(client.diagnostics(URI)["diagnostics"] == [], "closing clears the diagnostics")
