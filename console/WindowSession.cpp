@@ -11,6 +11,7 @@
 #include "console/QtText.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Literals.h"
 
 namespace console {
@@ -197,11 +198,15 @@ void WindowSession::ShowLists() {
     // more than a short one.
     constexpr std::size_t kShownValue = 1024;
     std::vector<MainWindow::VariableLine> lines;
-    for (const runner::VariableListRow& row : runner::VariableListRows(in_))
+    for (const runner::VariableListRow& row : runner::VariableListRows(in_)) {
+        // A data text shows as the characters it stands for.
+        const std::string_view cut = row.Value.substr(0, kShownValue);
+        const std::string restored = row.Data ? text::RestoreData(cut) : std::string();
         lines.push_back(
-            {FromCp1251(row.Name), FromCp1251(row.Value.substr(0, kShownValue)),
+            {FromCp1251(row.Name), FromCp1251(row.Data ? std::string_view(restored) : cut),
              static_cast<qint64>(row.Value.size()),
              QString::fromLatin1(row.Suffix.data(), static_cast<qsizetype>(row.Suffix.size()))});
+    }
     form_.ShowVariables(lines);
 }
 

@@ -11,6 +11,7 @@
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
@@ -128,7 +129,8 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
         return;
     }
     // A name that came from outside as data names its file by the characters it stands for.
-    const std::string path = ModulePath(in, text::RestoreLiterals(name));
+    const std::string path =
+        ModulePath(in, in.ResultData ? text::RestoreData(name) : text::RestoreLiterals(name));
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);

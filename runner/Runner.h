@@ -26,6 +26,7 @@ using state::LabelRecord;
 
 using values::PrintError;
 using values::PrintOut;
+using values::PrintResult;
 
 // Runs CurrentLine as one line of the program: cleans it, stores it (or, while a replay is
 // pending, takes the next stored line instead), keeps blocks and labels and evaluates plain

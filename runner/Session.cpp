@@ -7,6 +7,7 @@
 #include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "values/Types.h"
 
 namespace runner {
@@ -127,7 +128,7 @@ std::vector<VariableListRow> VariableListRows(const Interpreter& in) {
                                         : cells.Type == state::kFloat  ? " (Float)"
                                         : cells.Type == state::kString ? " (String)"
                                                                        : " (Null)";
-        rows.push_back({cells.Name, cells.Value, suffix});
+        rows.push_back({cells.Name, cells.Value, suffix, cells.Data});
     }
     return rows;
 }
@@ -137,7 +138,8 @@ std::vector<std::string> VariableListLines(const Interpreter& in) {
     for (const VariableListRow& row : VariableListRows(in)) {
         std::string line(row.Name);
         line += " = ";
-        line += row.Value;
+        // A data text shows as the characters it stands for.
+        line += row.Data ? text::RestoreData(row.Value) : std::string(row.Value);
         line += row.Suffix;
         lines.push_back(std::move(line));
     }

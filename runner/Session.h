@@ -47,6 +47,7 @@ struct VariableListRow {
     std::string_view Name;
     std::string_view Value;
     std::string_view Suffix;  // " (Integer)", " (Float)", " (String)" or " (Null)"
+    bool Data = false;        // Value is data: shown as text::RestoreData gives it
 };
 std::vector<VariableListRow> VariableListRows(const Interpreter& in);
 

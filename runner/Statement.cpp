@@ -12,6 +12,7 @@
 #include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Expression.h"
@@ -21,6 +22,7 @@ namespace runner {
 
 void EvalStatement(Interpreter& in, std::string_view text) {
     in.ResultText.clear();
+    in.ResultData = false;
     std::string statement(text::TrimBlanks(text));
     statement += ' ';
     const bool echo = statement[0] == '=';
@@ -43,6 +45,18 @@ constexpr int kMaxGroupPasses = 100000;
 // The longest group result whose statement a stored line of one group keeps.
 constexpr std::size_t kKeptResult = 1024;
 
+// What a group's result puts into the statement: the result itself, or a data result as a data
+// literal (text::DataLiteral), which reads back as the same data and never as code. A quoted
+// text result gives its text without the quotes.
+const std::string& SplicedResult(const Interpreter& in, std::string& literal) {
+    if (!in.ResultData) return in.ResultText;
+    std::string_view data = in.ResultText;
+    if (data.size() >= 2 && data.front() == '"' && data.back() == '"')
+        data = data.substr(1, data.size() - 2);
+    literal = text::DataLiteral(data);
+    return literal;
+}
+
 // The group loop: each pass evaluates the innermost group and puts its result in the place of
 // every copy of the group. When `evaluated`, the first pass has found and evaluated its group
 // already. False when a group failed, the text would outgrow the text limit or a stop was asked
@@ -52,10 +66,12 @@ bool RunGroupLoop(Interpreter& in, GroupScan& scan, bool evaluated) {
     for (; evaluated || scan.HasOpen(); evaluated = false) {
         if (!evaluated) EvalStatement(in, scan.Next(in.ScanPos));
         if (text::IsErrorResult(in.ResultText)) {
-            PrintOut(in, in.ResultText);
+            PrintResult(in);
             return false;
         }
-        const GroupScan::Outcome outcome = scan.Replace(in.ResultText, state::kTextLimit);
+        std::string literal;
+        const GroupScan::Outcome outcome =
+            scan.Replace(SplicedResult(in, literal), state::kTextLimit);
         if (outcome == GroupScan::Outcome::TooLong) {
             values::TextFits(in, state::kTextLimit + 1);  // reported as every such refusal
             return false;
@@ -65,7 +81,7 @@ bool RunGroupLoop(Interpreter& in, GroupScan& scan, bool evaluated) {
         // evaluated as it now stands. The pass limit ends any other loop a result could feed.
         const bool stuck = outcome == GroupScan::Outcome::Stuck || ++passes > kMaxGroupPasses;
         if (in.EchoRequested) {
-            PrintOut(in, in.ResultText);
+            PrintResult(in);
             in.EchoRequested = false;
         }
         if (stuck) break;
@@ -87,6 +103,7 @@ bool EvalGroups(Interpreter& in, std::string& text) {
 // (state::Interpreter::ResultUnread).
 void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unread) {
     in.ResultText.clear();
+    in.ResultData = false;
     if (flat.Echo) in.EchoRequested = true;
     in.BuiltinHandled = false;
     if (flat.MaybeBuiltin) {
@@ -120,7 +137,7 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     EvalStatement(in, text);
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
-        PrintOut(in, in.ResultText);
+        PrintResult(in);
         in.EchoRequested = false;
     }
     return true;
@@ -139,6 +156,7 @@ void GuardedEvalNested(Interpreter& in, std::string& text, std::string* result) 
 
 void EndOutOfMemory(Interpreter& in) noexcept {
     in.ResultText.clear();
+    in.ResultData = false;
     in.EchoRequested = false;
     in.BuiltinHandled = false;
     try {
@@ -168,7 +186,7 @@ void EvalFlatInto(Interpreter& in, const state::FlatStatement& flat, std::string
     EvalFlatFacts(in, flat, replayed && !result && !flat.Echo);
     if (result) *result = in.ResultText;  // taken before printing renders it
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
-        PrintOut(in, in.ResultText);
+        PrintResult(in);
         in.EchoRequested = false;
     }
 }
@@ -215,7 +233,8 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
                     std::string_view text) {
     in.ScanPos = grouped.ScanPos;
     EvalFlatFacts(in, grouped.Group, false);
-    const std::string& result = in.ResultText;
+    std::string literal;
+    const std::string& result = SplicedResult(in, literal);
     if (!text::IsErrorResult(result) && HasBracket(result)) {
         // Brackets in the result: the group loop goes on from the first pass.
         GroupScan scan{std::string(text)};
@@ -224,13 +243,13 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         if (!RunGroupLoop(in, scan, true)) return;
         EvalStatement(in, scan.Take());
         if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
-            PrintOut(in, in.ResultText);
+            PrintResult(in);
             in.EchoRequested = false;
         }
         return;
     }
     if (text::IsErrorResult(result)) {
-        PrintOut(in, in.ResultText);
+        PrintResult(in);
         return;
     }
     if (!values::TextFits(in, grouped.Before.size() + grouped.After.size(), result.size())) return;
@@ -243,7 +262,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
         ReadLastStatement(grouped, result);
     }
     if (in.EchoRequested) {
-        PrintOut(in, in.ResultText);
+        PrintResult(in);
         in.EchoRequested = false;
     }
     if (in.Front.StopRequested()) return;
@@ -254,7 +273,7 @@ void RunGroupedInto(Interpreter& in, const state::GroupedStatement& grouped,
     }
     EvalStatement(in, flat.Shaped);  // a blank statement is evaluated all the same
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
-        PrintOut(in, in.ResultText);
+        PrintResult(in);
         in.EchoRequested = false;
     }
 }

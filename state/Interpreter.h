@@ -81,6 +81,9 @@ struct Interpreter {
     // Registers.
     int ScanPos = 0;         // position register of ScanToken; argument cursor
     std::string ResultText;  // result of the last statement, expression or built-in
+    // ResultText is data (text/DataText.h): a group puts it into the statement as a data
+    // literal, never as code, and it leaves the interpreter as the characters it stands for.
+    bool ResultData = false;
     bool EchoRequested = false;
     bool BuiltinHandled = false;
 
@@ -105,6 +108,7 @@ struct Interpreter {
     // Evaluator: pending list assignment and the assignment target row.
     std::array<std::string, kListSlots> ListNames;
     std::array<std::string, kListSlots> ListValues;
+    std::array<bool, kListSlots> ListData{};  // each value slot: is its value data
     int ListCount = 0;
     bool ListsWritten = false;  // some slot may be non-empty: the next evaluation empties them
     int AssignRow = 0;

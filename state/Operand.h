@@ -13,6 +13,7 @@ struct Operand {
     std::string Value;
     std::string Type;
     NumberMemo Number;  // Value read as a number, when it has been
+    bool Data = false;  // Value is data (text/DataText.h): read from outside or made from such
 };
 
 struct Operator {

@@ -22,6 +22,7 @@ struct VarRow {
     std::string Type;
     std::string Value;
     NumberMemo Number;  // Value read as a number, when it has been
+    bool Data = false;  // Value is data (text/DataText.h): assigned from a data text
 };
 
 class VarTable {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Primitives.h"
 #include "values/CharTable.h"
 #include "values/Numbers.h"
@@ -235,6 +236,7 @@ bool FirstOperator(Scan& s, char c, bool blank) {
     s.RecordStep(state::ScanStep::Kind::TargetValue);
     const auto& row = s.in.VarTable.Row(s.in.AssignRow);
     s.Op(s.N) = {row.Value, row.Type};
+    s.Op(s.N).Data = row.Data;
     if (blank) {
         s.ended = true;
         return false;
@@ -319,10 +321,12 @@ void StartEvaluation(Interpreter& in) {
     if (in.ListsWritten) {
         for (auto& slot : in.ListNames) slot.clear();
         for (auto& slot : in.ListValues) slot.clear();
+        in.ListData.fill(false);
         in.ListsWritten = false;
     }
     in.ListCount = 0;
     in.ResultText.clear();
+    in.ResultData = false;
     in.AssignRow = 0;
 }
 
@@ -354,11 +358,20 @@ void Scan::StoreLiteral(bool applyOverride) {
         RecordToken(state::ScanStep::Kind::Literal, type);
     Operand& op = Op(N);
     op.Value.clear();  // emptied and appended to: cheaper than a replacing assign
-    op.Value.append(Token());
+    op.Data = type == kString && text::IsDataLiteral(Token());
+    if (op.Data) {
+        // A group's data result: read back as the same data text, and never replayed, as the
+        // text changes with every result.
+        NotReplayable();
+        op.Value = text::ReadDataLiteral(Token());
+    } else {
+        op.Value.append(Token());
+    }
     SetTypeCode(op.Type, type);
     if (applyOverride && !TypeOverride.empty()) {
         op.Value = CoerceToType(op.Value, TypeOverride);
         op.Type = TypeOverride;
+        op.Data = StaysData(op.Data, op.Value, op.Type);
     }
 }
 
@@ -374,14 +387,17 @@ void Scan::LoadVariable(bool applyOverride) {
     op.Value = cells.Value;
     op.Type = cells.Type;
     op.Number = cells.Number;
+    op.Data = cells.Data;
     if (applyOverride && !TypeOverride.empty()) {
         op.Value = CoerceToType(op.Value, TypeOverride);
         op.Type = TypeOverride;
+        op.Data = StaysData(op.Data, op.Value, op.Type);
         // "%x" makes x an integer for good, unless x is protected.
         if (row != 0 && Token().front() != '.') {
             auto& target = in.VarTable.Row(row);
             target.Value = op.Value;
             target.Type = TypeOverride;
+            target.Data = op.Data;
         }
     }
 }
@@ -417,7 +433,13 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         reshaped += ' ';
     }
     const std::string_view text = shaped ? expression : std::string_view(reshaped);
-    if (const auto literal = PlainTextLiteral(text)) return in.ResultText.assign(*literal);
+    if (const auto literal = PlainTextLiteral(text)) {
+        if (text::IsDataLiteral(*literal)) {
+            in.ResultData = true;
+            return in.ResultText = text::ReadDataLiteral(*literal);
+        }
+        return in.ResultText.assign(*literal);
+    }
     Scan s(in, text);
     s.Op(0);
     s.Opr(0);

@@ -34,8 +34,10 @@ void Scan::Semicolon() {
         case State::AfterString:
             StoreLiteral(false);
             state = State::AfterListItem;
-            if (lists.ListCount < state::kListSlots)
+            if (lists.ListCount < state::kListSlots) {
                 lists.ListValues[lists.ListCount] = Op(N).Value;
+                lists.ListData[lists.ListCount] = Op(N).Data;
+            }
             if (lists.ListCount < state::kListSlots) ++lists.ListCount;
             break;
         case State::InName:
@@ -82,8 +84,11 @@ void Scan::Bang() {
     }
     // Fill: every empty value slot receives the operand just read.
     const std::string& value = Op(N).Value;
-    for (auto& slot : in.ListValues)
-        if (slot.empty()) slot = value;
+    for (std::size_t m = 0; m < in.ListValues.size(); ++m) {
+        if (!in.ListValues[m].empty()) continue;
+        in.ListValues[m] = value;
+        in.ListData[m] = Op(N).Data;
+    }
     state = State::AfterListItem;
     if (in.ListCount < state::kListSlots) ++in.ListCount;
 }
@@ -159,6 +164,7 @@ void Scan::ListWriteBack() {
         auto& cells = in.VarTable.Row(row);
         cells.Value = in.ListValues[m];
         cells.Type.assign(InferType(in.ListValues[m]));
+        cells.Data = StaysData(in.ListData[static_cast<std::size_t>(m)], cells.Value, cells.Type);
         if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
     }
     in.ListCount = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "values/Print.h"
 
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "values/Expression.h"
 
@@ -30,11 +31,29 @@ state::Origin ActiveOrigin(const state::Interpreter& in) {
 
 }  // namespace
 
-void PrintOut(state::Interpreter& in, std::string& text) {
-    text = text::RenderOutput(text);
+namespace {
+
+void Show(state::Interpreter& in, const std::string& text) {
     in.Front.Print(text);
     if (text::IsErrorResult(text))
         in.Front.ReportErrorIn(ActiveOrigin(in), text, ContextOf(in, text));
+}
+
+}  // namespace
+
+void PrintOut(state::Interpreter& in, std::string& text) {
+    text = text::RenderOutput(text);
+    Show(in, text);
+}
+
+void PrintResult(state::Interpreter& in) {
+    if (!in.ResultData) {
+        PrintOut(in, in.ResultText);
+        return;
+    }
+    in.ResultText = text::RenderData(in.ResultText);
+    in.ResultData = false;  // what is left is the shown text
+    Show(in, in.ResultText);
 }
 
 void PrintError(state::Interpreter& in, std::string_view message) {

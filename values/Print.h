@@ -14,6 +14,9 @@ namespace values {
 // result is also reported with the place it arose.
 void PrintOut(state::Interpreter& in, std::string& text);
 
+// PrintOut of ResultText, a data result shown as data prints (text::RenderData).
+void PrintResult(state::Interpreter& in);
+
 // Prints an error line of the interpreter's own (limits, unreadable modules).
 void PrintError(state::Interpreter& in, std::string_view message);
 

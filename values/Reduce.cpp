@@ -129,7 +129,11 @@ Outcome Apply(state::Interpreter& in, std::int16_t code, Operand& a, Operand& b)
         IsStringType(a.Type) || !forms.number
             ? forms.text(in, a.Value, b.Value)
             : forms.number(NumberOf(in, a), NumberOf(in, b), IsIntegerType(a.Type));
-    return CarryOut(in, r, a, b);
+    const bool data = a.Data || b.Data;
+    const Outcome out = CarryOut(in, r, a, b);
+    // A text made from data is data; a comparison's or a number's result is not.
+    a.Data = data && IsStringType(a.Type);
+    return out;
 }
 
 }  // namespace
@@ -179,24 +183,29 @@ void Scan::Reduce() {
 }
 
 void Scan::StoreResult() {
-    // An empty result reads as 0.
+    // An empty result reads as 0, unless it is an empty line of data.
     Operand& result = operands[0];
-    if (result.Value.empty())
+    if (result.Value.empty() && !result.Data)
         result.Value.assign(1, '0');
     else
         CoerceInPlace(result.Value, result.Type);
+    const bool data = StaysData(result.Data, result.Value, result.Type);
     state::VarRow* row = TargetRow();
     if (!row) {
         in.ResultText = std::move(result.Value);
+        in.ResultData = data;
         return;
     }
     if (in.ResultUnread) {
         row->Value = std::move(result.Value);
         KeepErrorLine(in, row->Value);
+        in.ResultData = data && !in.ResultText.empty();
     } else {
         in.ResultText = std::move(result.Value);
         row->Value = in.ResultText;
+        in.ResultData = data;
     }
+    row->Data = data;
     SetTypeCode(row->Type, result.Type);
     row->Number = result.Number;  // answers only if the shaping left the text alone
     if (row->Type.empty()) in.VarTable.NoteMaybeUntyped(in.AssignRow);
@@ -219,6 +228,7 @@ void Scan::StoreNumber(double x) {
         return;
     }
     row->Value.assign(number);
+    row->Data = false;
     if (in.ResultUnread)
         in.ResultText.clear();  // digits never read as an error line
     else
@@ -232,6 +242,7 @@ void Scan::AppendInPlace() {
     const Operand& right = Op(1);
     if (FormsOf(kAdd).text(in, row.Value, right.Value).kind == FormResult::Kind::Refused) return;
     row.Type = kString;
+    row.Data = row.Data || right.Data;
     KeepErrorLine(in, row.Value);
 }
 

@@ -129,6 +129,7 @@ void Load(Scan& s, int slot, int row, bool appends) {
         Operand& left = s.Op(0);
         left.Value.assign(cells.Value);
         left.Number = cells.Number;
+        left.Data = cells.Data;
         s.AppendRow = 0;
     } else if (appends && slot == 0 && row != 0 && row == s.in.AssignRow &&
                IsStringType(cells.Type) && cells.Value.size() >= kAppendInPlaceFrom &&
@@ -141,6 +142,7 @@ void Load(Scan& s, int slot, int row, bool appends) {
     op.Value.assign(cells.Value);
     SetTypeCode(op.Type, cells.Type);
     op.Number = cells.Number;
+    op.Data = cells.Data;
 }
 
 void LoadLiteral(Scan& s, const state::ScanStep& step) {
@@ -148,6 +150,7 @@ void LoadLiteral(Scan& s, const state::ScanStep& step) {
     op.Value.assign(step.text);
     SetTypeCode(op.Type, step.type);
     op.Number = step.number;
+    op.Data = false;  // a data literal is never recorded
 }
 
 // A replayed "x=x+y" with a text x may append to x where it stands.

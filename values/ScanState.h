@@ -51,6 +51,7 @@ struct Scan {
         if (operands.empty()) operands.resize(1);
         operands[0].Value.clear();
         operands[0].Type.clear();
+        operands[0].Data = false;
         operators.assign(1, Operator{});
     }
 
@@ -117,6 +118,7 @@ struct Scan {
                 Operand& fresh = operands[static_cast<std::size_t>(reached)];
                 fresh.Value.clear();
                 fresh.Type.clear();
+                fresh.Data = false;
             }
         }
         return operands[static_cast<std::size_t>(k)];

@@ -43,4 +43,17 @@ void CoerceInPlace(std::string& value, std::string_view type) {
     if (IsIntegerType(type) || IsFloatType(type)) value = CoerceToType(value, type);
 }
 
+bool StaysData(bool data, std::string_view value, std::string_view type) {
+    if (!data || IsStringType(type)) return data;
+    if (!value.empty() && value.front() == '-') value.remove_prefix(1);
+    bool point = false;
+    for (const char c : value) {
+        if (c == '.' && !point)
+            point = true;
+        else if (c < '0' || c > '9')
+            return true;
+    }
+    return value.empty();
+}
+
 }  // namespace values

@@ -49,4 +49,8 @@ std::string CoerceToType(std::string_view value, std::string_view type);
 // CoerceToType on a text in place (texts and untyped values are left untouched).
 void CoerceInPlace(std::string& value, std::string_view type);
 
+// Whether a value made from data stays data: a text does, and so does anything that is not one
+// plain number (an untyped "1..100" would name a range); a number is only digits.
+bool StaysData(bool data, std::string_view value, std::string_view type);
+
 }  // namespace values

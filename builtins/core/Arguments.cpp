@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "builtins/core/Arguments.h"
 
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Expression.h"
@@ -26,7 +27,12 @@ std::string NextArgument(Call& call) {
 
 std::string Evaluate(Call& call, std::string_view raw) {
     std::string value = values::EvalExpression(call.in, raw);
+    call.ArgumentData = call.in.ResultData;
     if (text::IsErrorResult(value)) throw Failure{};
+    if (call.ArgumentData) {
+        call.AnyData = true;
+        call.LastDataValue = value;
+    }
     return value;
 }
 
@@ -36,7 +42,9 @@ std::string RestoreCommas(std::string_view text) {
 
 std::string TextArgument(Call& call) {
     std::string value = Evaluate(call, NextArgument(call));
-    text::ReplaceAllInPlace(value, "'|'", ",");  // RestoreCommas, without a second copy
+    // RestoreCommas, without a second copy. Not in data, whose commas are its own and whose
+    // protected forms may meet a "|" (text::RestoreData turns its forms back in order).
+    if (!call.ArgumentData) text::ReplaceAllInPlace(value, "'|'", ",");
     return value;
 }
 
@@ -52,14 +60,21 @@ std::int16_t Number16Argument(Call& call) {
     return *n;
 }
 
-std::string PathArgument(Call& call) {
-    return text::RestoreLiterals(TextArgument(call));
+std::string OutgoingArgument(Call& call) {
+    std::string value = TextArgument(call);
+    return call.ArgumentData ? text::RestoreData(value) : value;
 }
 
-std::string DataResult(std::string_view text) {
-    std::string data = text::ProtectSpecialCharacters(text);
-    if (data.size() > state::kTextLimit) throw Failure{};
-    return Quoted(data);
+std::string PlainArgument(Call& call) {
+    const std::string value = TextArgument(call);
+    return call.ArgumentData ? text::RestoreData(value) : text::RestoreLiterals(value);
+}
+
+void SetDataResult(Call& call, std::string_view text) {
+    std::string data = text::ProtectData(text);
+    if (data.size() + 2 > state::kTextLimit) throw Failure{};
+    call.in.ResultText = Quoted(data);
+    call.Data = true;
 }
 
 std::string Quoted(std::string_view text) {

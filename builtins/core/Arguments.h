@@ -47,14 +47,22 @@ std::string RestoreCommas(std::string_view text);
 // A text result in quoted-literal form.
 std::string Quoted(std::string_view text);
 
-// A text that a built-in read from outside (a file, a setting, a folder listing, a path) as a
-// result: quoted, its special characters in their protected forms, so that it enters the
-// statement as data and never as groups to evaluate. Beyond the text limit, a Failure.
-std::string DataResult(std::string_view text);
+// A text that a built-in read from outside (a file, a setting, a folder listing, a path) as the
+// result: quoted, held as data (text::ProtectData) and marked as data, so that a group puts it
+// into its statement as data and never as code. Beyond the text limit, a Failure.
+void SetDataResult(Call& call, std::string_view text);
 
-// The next argument as a path: evaluated, protected commas and the other protected forms
-// turned back into the characters they stand for, so that a name that came from outside as
-// data (DataResult) names the same file again.
-std::string PathArgument(Call& call);
+// The next argument as a text that leaves the interpreter to be written (a file line, a
+// setting): a data text as the exact characters it stands for, a script's own text as the
+// language writes it (its apostrophe forms as they are).
+std::string OutgoingArgument(Call& call);
+
+// The next argument as a text handed to the system (a path, a dialog's text, a command line,
+// keystrokes): the characters it stands for, data or not, so that a name that came from outside
+// names the same file again.
+std::string PlainArgument(Call& call);
+inline std::string PathArgument(Call& call) {
+    return PlainArgument(call);
+}
 
 }  // namespace builtins

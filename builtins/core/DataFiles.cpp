@@ -57,13 +57,13 @@ void Read(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
     const auto line = OpenFile(call).ReadLine();
     if (!line) throw Failure{};
-    call.in.ResultText = DataResult(*line);
+    SetDataResult(call, *line);
 }
 
 // WRITE and *WRITE: "KEYWORD,text"; every "$" of the statement is a line break.
 void WriteLine(Call& call, bool quoted) {
     PrepareArguments(call, {.dollars = true});
-    const std::string line = TextArgument(call);
+    const std::string line = OutgoingArgument(call);
     call.in.ResultText = "0";
     if (!OpenFile(call).WriteLine((quoted ? Quoted(line) : line) + std::string(kLineEnd)))
         throw Failure{};
@@ -103,7 +103,7 @@ void Close(Call& call) {
 void SaveWhole(Call& call) {
     PrepareArguments(call, {.dollars = true});
     const std::string path = PathArgument(call);
-    const std::string content = MoreArguments(call) ? TextArgument(call) : std::string();
+    const std::string content = MoreArguments(call) ? OutgoingArgument(call) : std::string();
     call.in.ResultText = "0";
     if (IsReadOnly(call, path)) throw Failure{};
     if (!call.in.System.WriteWholeFile(path, content + std::string(kLineEnd))) throw Failure{};
@@ -117,7 +117,7 @@ void OpenWhole(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
     const auto content = call.in.System.ReadWholeFile(path);
     if (!content) throw Failure{};
-    call.in.ResultText = DataResult(*content);
+    SetDataResult(call, *content);
 }
 
 constexpr std::array kRows = {

@@ -21,7 +21,7 @@ using text::operator""_cp;
 // output. Without this a script could not pass a bracket or a double quote to another program
 // at all, since plain ones are syntax in a line.
 std::string DesktopText(Call& call) {
-    return text::RestoreLiterals(TextArgument(call));
+    return PlainArgument(call);
 }
 
 // "MSG,prompt[,title[,style]]": the number of the button pressed.
@@ -52,6 +52,7 @@ void In(Call& call) {
     auto answer = call.in.Front.InputBox(prompt, title, defaultAnswer);
     if (!answer) throw Failure{};
     call.in.ResultText = std::move(*answer);
+    call.DecidesData = true;  // what the user typed is the user's own line
 }
 
 // "SHELL,command line[,window style]": the process id of the started program.

@@ -40,6 +40,14 @@ const Table& Dispatch() {
     return table;
 }
 
+// Whether a built-in's result is data: a text read from outside, the value a choice took, or a
+// quoted text made from data (a number never is).
+bool ResultIsData(const Call& call) {
+    if (call.Data || call.DecidesData) return call.Data;
+    const std::string& result = call.in.ResultText;
+    return call.AnyData && result.size() >= 2 && result.front() == '"' && result.back() == '"';
+}
+
 }  // namespace
 
 std::span<const Family> Families() {
@@ -69,8 +77,11 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
     Call call{in, S};
     try {
         Dispatch().Rows[static_cast<std::size_t>(look.Row)](call);
+        in.ResultData = ResultIsData(call);
     } catch (const Failure&) {
-        // Ends the built-in silently; ResultText keeps its last value.
+        // Ends the built-in silently; ResultText keeps its last value, which may be the value of
+        // a data argument.
+        in.ResultData = call.Data || (call.ArgumentData && in.ResultText == call.LastDataValue);
     }
     in.BuiltinHandled = true;
 }

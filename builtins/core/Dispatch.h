@@ -18,6 +18,16 @@ namespace builtins {
 struct Call {
     state::Interpreter& in;
     std::string& S;
+    // Data (text/DataText.h) among the arguments: the argument evaluated last is data, some
+    // argument is, and the value of the last data argument (a failure may leave it as the
+    // result).
+    bool ArgumentData = false;
+    bool AnyData = false;
+    std::string LastDataValue;
+    // The result is data (a text read from outside); or the body decides the result's mark
+    // itself in Data (a choice). Otherwise a quoted text made from data is data.
+    bool Data = false;
+    bool DecidesData = false;
 };
 
 using Handler = void (*)(Call&);

@@ -75,7 +75,7 @@ void ListDir(Call& call) {
     if (!names) throw Failure{};
     std::string listing;
     for (const auto& name : *names) (listing += name) += '|';
-    call.in.ResultText = DataResult(listing);
+    SetDataResult(call, listing);
 }
 
 // A number about one path: "0", then the number.

@@ -6,6 +6,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Primitives.h"
 #include "values/Expression.h"
 #include "values/Numbers.h"
@@ -24,8 +25,23 @@ void If(Call& call) {
     if (!(condition >= -2147483648.0 && condition <= 2147483647.0)) throw Failure{};
     const std::string thenText = RestoreCommas(NextArgument(call));
     std::string elseValue;
-    if (MoreArguments(call)) elseValue = TextArgument(call);
-    call.in.ResultText = condition > 0 ? thenText : elseValue;
+    bool elseData = false;
+    if (MoreArguments(call)) {
+        elseValue = TextArgument(call);
+        elseData = call.ArgumentData;
+    }
+    call.DecidesData = true;
+    if (condition > 0) {
+        // A then-part that is a group's data result alone is that data.
+        const std::string_view written = text::TrimBlanks(thenText);
+        const bool quoted = written.size() >= 2 && written.front() == '"' && written.back() == '"';
+        const std::string_view inner = quoted ? written.substr(1, written.size() - 2) : written;
+        call.Data = quoted && text::IsDataLiteral(inner);
+        call.in.ResultText = call.Data ? text::ReadDataLiteral(inner) : thenText;
+    } else {
+        call.Data = elseData;
+        call.in.ResultText = elseValue;
+    }
 }
 
 // Undoes the protection of commas and colons in a label, selector or result value.
@@ -66,7 +82,10 @@ void SelectEntry(Call& call, Chooses chooses) {
         if (selects) state = Selected::Entry;
     }
     const std::string resultText = text::ScanToken(call.S, scanPos, ":", ",", scanPos);
-    const std::string value = Restore(Evaluate(call, resultText));
+    std::string value = Evaluate(call, resultText);
+    if (!call.ArgumentData) value = Restore(value);
+    call.DecidesData = true;
+    call.Data = state != Selected::Nothing && call.ArgumentData;
     call.in.ResultText = state == Selected::Nothing ? "0" : value;
 }
 

@@ -9,6 +9,7 @@
 #include "builtins/core/Arguments.h"
 #include "builtins/library/CipherShift.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "text/Primitives.h"
 #include "values/Numbers.h"
@@ -54,7 +55,8 @@ using CodeFunction = std::optional<unsigned char> (*)(unsigned char, int, int);
 // 256 characters. An empty key (possible only as an empty text literal or an empty setting)
 // cannot pair with any text character and is a failure.
 std::string ReadKey(Call& call) {
-    std::string key = MoreArguments(call) ? TextArgument(call) : call.in.System.CipherDefaultKey();
+    std::string key =
+        MoreArguments(call) ? OutgoingArgument(call) : call.in.System.CipherDefaultKey();
     if (key.size() > kMaxKeyLength) key.resize(kMaxKeyLength);
     if (key.empty()) {
         call.in.ResultText = text::kEmptyLiteral;
@@ -82,19 +84,20 @@ std::string Transform(std::string_view source, std::string_view key, CodeFunctio
     return out;
 }
 
-// "CRIPT,text[,key]": the enciphered text, quoted.
+// "CRIPT,text[,key]": the enciphered text, quoted, as data: it may hold any character. A data
+// text is enciphered as the characters it stands for.
 void Cript(Call& call) {
     PrepareArguments(call);
-    std::string plain = text::ReplaceChar(TextArgument(call), kSpace, kSpaceGuard);
+    std::string plain = text::ReplaceChar(OutgoingArgument(call), kSpace, kSpaceGuard);
     if (plain.size() > kMaxTextLength) plain.resize(kMaxTextLength);
     const std::string key = ReadKey(call);
     call.in.ResultText = text::kEmptyLiteral;
     if (plain == "0") return;
-    call.in.ResultText = Quoted(Transform(plain, key, EncipherCode, nullptr));
+    SetDataResult(call, Transform(plain, key, EncipherCode, nullptr));
 }
 
 // "UNCRIPT,file[,key]": the file's content deciphered, with codes 160 back to spaces, as data.
-// On a code outside 0..255 the characters deciphered so far are left, unquoted but protected.
+// On a code outside 0..255 the characters deciphered so far are left, unquoted, as data.
 void Uncript(Call& call) {
     PrepareArguments(call);
     const std::string fileName = PathArgument(call);
@@ -108,10 +111,11 @@ void Uncript(Call& call) {
     try {
         plain = Transform(*content, key, DecipherCode, &partial);
     } catch (const Failure&) {
-        call.in.ResultText = text::ProtectSpecialCharacters(partial);
+        call.in.ResultText = text::ProtectData(partial);
+        call.Data = true;
         throw;
     }
-    call.in.ResultText = DataResult(text::ReplaceChar(plain, kSpaceGuard, kSpace));
+    SetDataResult(call, text::ReplaceChar(plain, kSpaceGuard, kSpace));
 }
 
 constexpr std::array kRows = {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Persistent settings addressed by application, section and key. The built-ins pass their
-// texts to the platform's per-user store unchanged and report the outcome; a failing store
+// texts to the platform's per-user store unchanged (a data text as the characters it stands
+// for) and report the outcome; a failing store
 // ends the built-in with its preset result.
 #include <array>
 
@@ -16,7 +17,7 @@ using text::operator""_cp;
 // Reads the next argument; a required one that is the last of the statement leaves "0" and
 // ends the built-in.
 std::string RequiredArgument(Call& call) {
-    std::string value = TextArgument(call);
+    std::string value = OutgoingArgument(call);
     if (!MoreArguments(call)) {
         call.in.ResultText = "0";
         throw Failure{};
@@ -30,7 +31,7 @@ void SaveReg(Call& call) {
     const std::string app = RequiredArgument(call);
     const std::string section = RequiredArgument(call);
     const std::string key = RequiredArgument(call);
-    const std::string value = TextArgument(call);
+    const std::string value = OutgoingArgument(call);
     call.in.ResultText = "0";
     if (!call.in.System.SaveSetting(app, section, key, value)) throw Failure{};
     call.in.ResultText = "1";
@@ -41,20 +42,20 @@ void GetReg(Call& call) {
     PrepareArguments(call);
     const std::string app = RequiredArgument(call);
     const std::string section = RequiredArgument(call);
-    const std::string key = TextArgument(call);
-    const std::string defaultValue = MoreArguments(call) ? TextArgument(call) : std::string();
+    const std::string key = OutgoingArgument(call);
+    const std::string defaultValue = MoreArguments(call) ? OutgoingArgument(call) : std::string();
     call.in.ResultText = text::kEmptyLiteral;
     const auto value = call.in.System.GetSetting(app, section, key, defaultValue);
     if (!value) throw Failure{};
-    call.in.ResultText = DataResult(*value);
+    SetDataResult(call, *value);
 }
 
 // "DELREG,application,section[,key]": "1" once removed; without a key the whole section goes.
 void DelReg(Call& call) {
     PrepareArguments(call);
     const std::string app = RequiredArgument(call);
-    const std::string section = TextArgument(call);
-    const std::string key = MoreArguments(call) ? TextArgument(call) : std::string();
+    const std::string section = OutgoingArgument(call);
+    const std::string key = MoreArguments(call) ? OutgoingArgument(call) : std::string();
     call.in.ResultText = "0";
     if (!call.in.System.DeleteSetting(app, section, key)) throw Failure{};
     call.in.ResultText = "1";

@@ -258,7 +258,7 @@ void Chr(Call& call) {
 
 // PATH,: the program's folder with the separator behind it ("/" alone for the root), as data.
 void Path(Call& call) {
-    call.in.ResultText = DataResult(call.in.System.ProgramDirectory() + "/");
+    SetDataResult(call, call.in.System.ProgramDirectory() + "/");
 }
 
 constexpr std::array kRows = {
