@@ -50,16 +50,21 @@ int AttributesOf(const struct stat& st, std::string_view name) {
 }
 
 // "*" any run of characters, "?" any one character, everything else itself (case-sensitive,
-// as the file names are). Both texts are code page 1251, one byte a character.
+// as the file names are); a "*" or "?" in a name is a character like any other. Both texts are
+// code page 1251, one byte a character. The C library's fnmatch is not used: it also reads "["
+// and "\\" as wildcards, and multibyte characters by the process locale.
+//
+// The last "*" met takes one character more each time the rest fails to match: what the
+// earlier stars took never needs to change, so the match takes at most mask × name steps.
 bool WildcardMatch(std::string_view mask, std::string_view name) {
     std::size_t m = 0, n = 0;
     std::size_t starMask = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
-            ++m, ++n;
-        } else if (m < mask.size() && mask[m] == '*') {
+        if (m < mask.size() && mask[m] == '*') {
             starMask = m++;
             starName = n;
+        } else if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
+            ++m, ++n;
         } else if (starMask != std::string_view::npos) {
             m = starMask + 1;
             n = ++starName;

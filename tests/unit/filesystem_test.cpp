@@ -98,6 +98,46 @@ const std::vector<FileSystemCase> kListingCases = {
 };
 INSTANTIATE_TEST_SUITE_P(Listing, FileSystemCases, ::testing::ValuesIn(kListingCases), CaseName);
 
+// The wildcards against names that hold them, and masks that need a star to give back what it
+// took.
+const std::vector<FileSystemCase> kWildcardCases = {
+    {"StarTakesANameThatBeginsWithStar",
+     {{"d/", ""}, {"d/*.txt", ""}, {"d/a.txt", ""}},
+     {"=*DIR,\"d/*\""},
+     {"*.txt|a.txt|"}},
+    {"StarAfterALetterTakesAStarInTheName",
+     {{"a*b", ""}, {"ab", ""}, {"ba", ""}},
+     {"=*DIR,\"a*\""},
+     {"a*b|ab|"}},
+    {"StarInTheMaskMatchesOnlyAsAWildcard",
+     {{"a*b", ""}, {"axb", ""}, {"a*", ""}},
+     {"=*DIR,\"a*b\""},
+     {"a*b|axb|"}},
+    {"QuestionMarkTakesAStarOrQuestionMark",
+     {{"a*", ""}, {"a?", ""}, {"ab", ""}, {"abc", ""}},
+     {"=*DIR,\"a?\""},
+     {"a*|a?|ab|"}},
+    {"StarTakesNothing", {{"a", ""}, {"ba", ""}}, {"=*DIR,\"a*\""}, {"a|"}},
+    {"StarGivesBackWhatItTook",
+     {{"abab", ""}, {"aba", ""}, {"abb", ""}},
+     {"=*DIR,\"*ab\""},
+     {"abab|"}},
+    {"TwoStarsBothGiveBack",
+     {{"banana", ""}, {"bnn", ""}, {"anna", ""}},
+     {"=*DIR,\"*an*a\""},
+     {"anna|banana|"}},
+    {"StarsAndQuestionMarks",
+     {{"abcde", ""}, {"abde", ""}, {"xbcdx", ""}},
+     {"=*DIR,\"?b*d?\""},
+     {"abcde|abde|xbcdx|"}},
+    {"KillTakesANameWithAStar",
+     {{"k*1", "x"}, {"k2", "y"}},
+     {"=KILL,\"k*1\""},
+     {"1"},
+     {{"k*1", kAbsent}, {"k2", "y"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Wildcards, FileSystemCases, ::testing::ValuesIn(kWildcardCases), CaseName);
+
 const std::vector<FileSystemCase> kNameCopyKillCases = {
     {"NameOneArgument", {{"a.txt", "A"}}, {"=NAME,\"a.txt\""}, {"0"}, {{"a.txt", "A"}}},
     {"NameRenames",
