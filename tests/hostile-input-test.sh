@@ -72,6 +72,16 @@ cat > row.osl <<'EOF'
 ="still running"
 EOF
 row fifos $'0\n0\n0\n0\n0\n! Не удалось прочитать модуль: fifo\nstill running' 1
+# COPY from a FIFO (and from a device) is refused: nothing is copied, nothing waits.
+cat > row.osl <<'EOF'
+=COPY,"fifo","copy"
+=FLEN,"copy"
+=COPY,"/dev/zero","copy"
+=FLEN,"copy"
+="still running"
+EOF
+row fifo-copy $'0\n0\n0\n0\nstill running'
+[ ! -e copy ] || { echo "fifo-copy: a copy of the FIFO was made"; fail=1; }
 # As the script itself, a FIFO is refused before anything runs.
 rm -f row.osl
 mkfifo row.osl

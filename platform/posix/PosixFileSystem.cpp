@@ -174,10 +174,13 @@ std::string FolderOf(const std::string& path) {
 // moved into place once complete, so that a copy that fails part-way (a full disk) leaves no
 // partial destination and an existing one as it was.
 bool CopyRegularFile(const std::string& from, const std::string& to, bool exclusive) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a FIFO would wait for a writer (and reading a device
+    // could go on for ever), so only a regular file is read, as every file built-in does.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) return false;
     struct stat source {};
-    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode) ||
+        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(in);
         return false;
     }
