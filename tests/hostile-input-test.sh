@@ -163,6 +163,78 @@ else
   fi
 fi
 
+# --- Killed writers: whole-or-old files, and no temporaries left behind ----------------------
+# An @SAVE loop and a COPY loop (and a NAME loop across file systems, where there are two) are
+# killed with SIGKILL at random moments. The file written is always whole, the old text or the
+# new one; the folder holds no temporary afterwards, once the next writer has been there.
+mkdir kill && cd kill
+cat > save.osl <<'EOF'
+a=(STR,"a",8192)
+b=(STR,"b",8192)
+i=0
+:DO,i<5
+a=a+a
+b=b+b
+i+
+.
+:DO,1
+x=(@SAVE,"saved.txt",a)
+x=(@SAVE,"saved.txt",b)
+.
+EOF
+cat > copy.osl <<'EOF'
+:DO,1
+x=(COPY,"a.txt","copied.txt")
+x=(COPY,"b.txt","copied.txt")
+.
+EOF
+printf '%s\r\n' "$(head -c 262144 /dev/zero | tr '\0' a)" > a.txt
+printf '%s\r\n' "$(head -c 262144 /dev/zero | tr '\0' b)" > b.txt
+cp a.txt saved.txt
+cp a.txt copied.txt
+chmod 640 saved.txt
+other=/dev/shm
+[ -d "$other" ] && [ -w "$other" ] && [ "$(stat -c %d "$other")" != "$(stat -c %d .)" ] || other=""
+if [ -n "$other" ]; then
+  away=$(mktemp -d "$other/orsel-hostile-XXXXXX")
+  cat > move.osl <<EOF
+:DO,1
+x=(NAME,"a.moving","$away/a.moving")
+x=(NAME,"$away/a.moving","a.moving")
+.
+EOF
+  cp a.txt a.moving
+fi
+torn=""
+for i in $(seq 1 25); do
+  for loop in save copy $( [ -n "$other" ] && echo move); do
+    "$runner" "$loop.osl" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  cmp -s saved.txt a.txt || cmp -s saved.txt b.txt || torn="$torn saved.txt($i)"
+  cmp -s copied.txt a.txt || cmp -s copied.txt b.txt || torn="$torn copied.txt($i)"
+  if [ -n "$other" ]; then
+    # Killed between copying and removing the original, a move leaves two whole copies.
+    [ -e a.moving ] || [ -e "$away/a.moving" ] || torn="$torn a.moving($i: lost)"
+    for f in a.moving "$away/a.moving"; do
+      [ ! -e "$f" ] || cmp -s "$f" a.txt || torn="$torn $f($i)"
+    done
+    [ -e a.moving ] && [ -e "$away/a.moving" ] && rm "$away/a.moving"
+  fi
+done
+[ -z "$torn" ] || { echo "killed-writers: left torn or lost files:$torn"; fail=1; }
+[ "$(stat -c %a saved.txt)" = 640 ] || { echo "killed-writers: @SAVE changed the mode"; fail=1; }
+# The next writer removes what a killed one may have left between linking and renaming.
+printf 'x=(@SAVE,"saved.txt","done")\nx=(COPY,"a.txt","copied.txt")\n' > last.osl
+"$runner" last.osl >/dev/null 2>&1 </dev/null
+left=$(find . ${other:+"$away"} -name '.orsel-*' | wc -l)
+[ "$left" = 0 ] || { echo "killed-writers: $left temporaries left behind"; find . -name '.orsel-*'; fail=1; }
+[ -n "$other" ] && rm -rf "$away"
+cd ..
+
 # --- NUL bytes in texts, paths and command lines --------------------------------------------
 printf '=LEN,"a\0b"\n=OPEN,"a\0b"\n=@SAVE,"c\0d","x"\n=KILL,"row\0*"\n=FLEN,"row.osl\0x"\n' > row.osl
 printf 'r=(SHELL,"true\0 x")\n=r#"true"\n="still running"\n' >> row.osl

@@ -15,6 +15,7 @@
 
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixDataFile.h"
+#include "platform/posix/PosixReplacement.h"
 #include "platform/posix/PosixSystem.h"
 #include "text/CodePage.h"
 
@@ -162,18 +163,13 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The folder of a native path: "." when it names none.
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Copies a regular file to `to` with the source's permissions. `exclusive` refuses an
 // existing destination (and keeps the date of the last change, as a move does); otherwise it
-// is replaced unless it is read-only. The copy is made in a temporary file beside `to` and
-// moved into place once complete, so that a copy that fails part-way (a full disk) leaves no
-// partial destination and an existing one as it was.
-bool CopyRegularFile(const std::string& from, const std::string& to, bool exclusive) {
+// is replaced unless it is read-only. The copy is made in a replacement file (PosixReplacement.h)
+// and moved into place once complete, so that a copy that fails part-way (a full disk, a
+// crash) leaves no partial destination and an existing one as it was.
+bool CopyRegularFile(const std::string& from, const std::string& to, bool exclusive,
+                     CleanedFolders& cleaned) {
     // Opened without waiting: opening a FIFO would wait for a writer (and reading a device
     // could go on for ever), so only a regular file is read, as every file built-in does.
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -194,32 +190,23 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool exclus
             return false;
         }
     }
-    std::string temporary = FolderOf(to) + "/.orsel-copy-XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool copied = ::fchmod(out, source.st_mode & 07777) == 0 && CopyContents(in, out);
+    Replacement out(to, source.st_mode, cleaned);
+    bool copied = out.Fd() >= 0 && CopyContents(in, out.Fd());
     if (exclusive && copied) {
         const struct timespec times[2] = {source.st_atim, source.st_mtim};
-        ::futimens(out, times);
+        ::futimens(out.Fd(), times);
     }
     ::close(in);
-    copied = ::close(out) == 0 && copied;
-    if (copied)
-        copied = exclusive ? RenameNoReplace(temporary, to)
-                           : ::rename(temporary.c_str(), to.c_str()) == 0;
-    if (!copied) ::unlink(temporary.c_str());
-    return copied;
+    return copied && out.Commit(exclusive);
 }
 
 // Moves a file to another file system: copy, then remove the original (or the copy, when
 // the original cannot be removed).
-bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
+bool MoveAcrossFileSystems(const std::string& from, const std::string& to,
+                           CleanedFolders& cleaned) {
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (!CopyRegularFile(from, to, true)) return false;
+    if (!CopyRegularFile(from, to, true, cleaned)) return false;
     if (::unlink(from.c_str()) == 0) return true;
     ::unlink(to.c_str());
     return false;
@@ -253,13 +240,13 @@ bool PosixSystem::Rename(std::string_view from, std::string_view to) {
     const auto target = SystemPath(to);
     if (!source || !target) return false;
     if (RenameNoReplace(*source, *target)) return true;
-    return errno == EXDEV && MoveAcrossFileSystems(*source, *target);
+    return errno == EXDEV && MoveAcrossFileSystems(*source, *target, cleanedFolders_);
 }
 
 bool PosixSystem::CopyFile(std::string_view from, std::string_view to) {
     const auto source = SystemPath(from);
     const auto target = SystemPath(to);
-    return source && target && CopyRegularFile(*source, *target, false);
+    return source && target && CopyRegularFile(*source, *target, false, cleanedFolders_);
 }
 
 bool PosixSystem::DeleteFiles(std::string_view pattern, const DataFile* open) {

@@ -55,21 +55,75 @@ std::optional<std::string> PosixSystem::ReadWholeFile(std::string_view path) {
     return content;
 }
 
-bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
-    if (!IsUsablePath(path)) return false;
-    // Opening never waits: a FIFO without a reader fails at once.
-    const int fd = ::open(NativePath(path).c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+namespace {
+
+// Writes all of `content` to `fd`.
+bool WriteAll(int fd, std::string_view content) {
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
-    return ::close(fd) == 0 && done == content.size();
+    return true;
+}
+
+// Writes into what is not a regular file (a device such as /dev/null, a FIFO with a reader)
+// as it stands. Opening never waits: a FIFO without a reader fails at once.
+bool WriteInPlace(const std::string& native, std::string_view content) {
+    const int fd = ::open(native.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool written = WriteAll(fd, content);
+    return ::close(fd) == 0 && written;
+}
+
+// The permission bits a new file gets: 0666 less the process's umask (read where it can be
+// without changing it).
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+        ::close(fd);
+        if (n > 0) {
+            const std::string_view status(buf, static_cast<std::size_t>(n));
+            const auto at = status.find("Umask:\t");
+            if (at != std::string_view::npos)
+                mask = static_cast<mode_t>(std::strtoul(buf + at + 7, nullptr, 8));
+        }
+    }
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool PosixSystem::WriteWholeFile(std::string_view path, std::string_view content) {
+    if (!IsUsablePath(path)) return false;
+    std::string native = NativePath(path);
+    struct stat st {};
+    mode_t mode = 0;
+    if (::lstat(native.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            // Written where the link points, and the link stays.
+            char* resolved = ::realpath(native.c_str(), nullptr);
+            if (!resolved) return WriteInPlace(native, content);  // a dangling link
+            native = resolved;
+            std::free(resolved);
+            if (::stat(native.c_str(), &st) != 0) return false;
+        }
+        if (!S_ISREG(st.st_mode)) return WriteInPlace(native, content);
+        // A file the writer may not change stays as it is, as it would for a write in place.
+        if (::access(native.c_str(), W_OK) != 0) return false;
+        mode = st.st_mode & 07777;
+    } else {
+        mode = NewFileMode();
+    }
+    // A new file moved into place once whole: a crash or a full disk leaves the old file.
+    Replacement file(native, mode, cleanedFolders_);
+    return file.Fd() >= 0 && WriteAll(file.Fd(), content) && file.Commit();
 }
 
 std::unique_ptr<DataFile> PosixSystem::OpenDataFile(std::string_view path, DataFileMode mode) {

@@ -8,6 +8,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/System.h"
+#include "platform/posix/PosixReplacement.h"
 
 namespace platform {
 
@@ -73,6 +74,7 @@ public:
 private:
     std::mt19937_64 random_;
     Desktop desktop_;
+    CleanedFolders cleanedFolders_;  // where stale temporaries were looked for (PosixReplacement.h)
 };
 
 }  // namespace platform

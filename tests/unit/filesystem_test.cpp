@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The file-system built-ins on the real file system, each case in a fresh directory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
@@ -290,3 +292,55 @@ TEST_F(FileSystem, FailuresLeaveTheInterpreterRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pid no process has: that of a child that has ended and been waited for.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+// A writer killed while its temporary had a name left it beside the target: the first file
+// written into that folder removes it, and leaves those of a live writer and other files.
+TEST_F(FileSystem, TemporariesOfEndedWritersAreRemoved) {
+    const std::string dead = ".orsel-tmp-" + std::to_string(EndedProcess()) + "-abcdefgh";
+    const std::string live = ".orsel-tmp-" + std::to_string(::getppid()) + "-abcdefgh";
+    Lay({{"d/", ""},
+         {"d/" + dead, "partial"},
+         {"d/" + live, "partial"},
+         {"d/.orsel-tmp-x", ""},
+         {"a.txt", "a"}},
+        {});
+    Orsel o;
+    o.Type({"=COPY,\"a.txt\",\"d/b.txt\"", "=@SAVE,\"d/c.txt\",\"c\""});
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"1", "1"}));
+    ExpectAfterwards({{"d/" + dead, kAbsent},
+                      {"d/" + live, "partial"},
+                      {"d/.orsel-tmp-x", ""},
+                      {"d/b.txt", "a"},
+                      {"d/c.txt", "c\r\n"}});
+}
+
+// @SAVE replaces a file by a whole new one with the old one's permissions, writes through a
+// symbolic link to the file it names, and leaves a file the writer may not change.
+TEST_F(FileSystem, SaveReplacesTheFileKeepingItsMode) {
+    Make("kept.txt", "old");
+    ::chmod("kept.txt", 0604);
+    Make("target.txt", "old");
+    ASSERT_EQ(::symlink("target.txt", "link.txt"), 0);
+    Orsel o;
+    o.Type({"=@SAVE,\"kept.txt\",\"new\"", "=@SAVE,\"link.txt\",\"through\""});
+    EXPECT_EQ(o.Printed(), (std::vector<std::string>{"1", "1"}));
+    struct stat st {};
+    ASSERT_EQ(::stat("kept.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(Content("kept.txt"), "new\r\n");
+    EXPECT_EQ(Content("target.txt"), "through\r\n");
+    ASSERT_EQ(::lstat("link.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
