@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <random>
 #include <string_view>
 #include <thread>
 
@@ -21,7 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 // A lock file without content may be one that its writer has just created and not yet filled.
 constexpr auto kFillingTime = 50ms;
-constexpr auto kLongestPause = 50ms;
+// Short, and drawn at random up to the pause: waiters that wake together do not keep meeting
+// the lock taken by whoever woke first.
+constexpr auto kLongestPause = 8ms;
 
 bool SameFile(int fd, const std::string& path) {
     struct stat open {
@@ -85,6 +88,10 @@ std::chrono::nanoseconds Age(const struct stat& st) {
     return age < age.zero() ? -age : age;
 }
 
+long Micros(std::chrono::milliseconds pause) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(pause).count());
+}
+
 }  // namespace
 
 LockFile::LockFile(std::string file) : path_(std::move(file) + ".lock") {
@@ -92,6 +99,8 @@ LockFile::LockFile(std::string file) : path_(std::move(file) + ".lock") {
     // Changes of the lock by others each give one more try; this bounds them all the same.
     const auto lastChance = deadline + kLockWait;
     auto pause = 1ms;
+    std::minstd_rand random(static_cast<unsigned>(getpid()) ^
+                            static_cast<unsigned>(Clock::now().time_since_epoch().count()));
     while (!TryCreate()) {
         if (errno != EEXIST) return;
         const Verdict verdict = InspectExisting(deadline);
@@ -102,7 +111,9 @@ LockFile::LockFile(std::string file) : path_(std::move(file) + ".lock") {
             continue;
         }
         if (now >= deadline) return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        const auto jittered = std::chrono::microseconds(
+            std::uniform_int_distribution<long>(100, Micros(pause))(random));
+        std::this_thread::sleep_for(std::min<Clock::duration>(jittered, deadline - now));
         pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
     }
 }

@@ -8,7 +8,10 @@
 // it): one that is empty or names a process that no longer runs is removed at once, one that
 // names a running process (its number may have been reused) once the wait has run out and it
 // has been seen unheld for half the wait. A lock that a running writer holds is waited for, at
-// most kLockWait; then the lock is not taken.
+// most kLockWait; then the lock is not taken. A writer holds it for a few milliseconds (one
+// read and one write of a small file), so the wait is far above what even a queue of writers
+// on a loaded machine takes in turn: a save into a healthy file does not fail because others
+// are saving.
 #pragma once
 
 #include <chrono>
@@ -18,7 +21,7 @@ struct stat;
 
 namespace platform {
 
-inline constexpr std::chrono::milliseconds kLockWait{1000};
+inline constexpr std::chrono::milliseconds kLockWait{10000};
 
 class LockFile {
 public:

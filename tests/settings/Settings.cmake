@@ -8,6 +8,10 @@ add_test(NAME settings.kill
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/settings/kill-test.sh $<TARGET_FILE:orsel-run>)
 set_tests_properties(settings.kill PROPERTIES TIMEOUT 120)
 
+add_test(NAME settings.contention
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/settings/contention-test.sh $<TARGET_FILE:orsel-run>)
+set_tests_properties(settings.contention PROPERTIES TIMEOUT 180)
+
 # Needs the right to mount a tmpfs; reports itself skipped without it.
 add_test(NAME settings.full-disk
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/settings/full-disk-test.sh $<TARGET_FILE:orsel-run>)
