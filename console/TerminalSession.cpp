@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -180,6 +181,9 @@ std::string WhyUnreadable(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return "it is a folder";
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (static_cast<std::uint64_t>(st.st_size) > state::kTextLimit)
+        return "it is too long: a script holds at most 64 MiB (" +
+               std::to_string(state::kTextLimit) + " bytes)";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);

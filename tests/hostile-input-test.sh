@@ -88,6 +88,11 @@ mkfifo row.osl
 row fifo-as-script "" 1 "cannot read 'row.osl': it is not a regular file"
 rm -f row.osl
 
+# A script longer than the text limit is refused, saying so and naming the limit.
+head -c 67108865 /dev/zero | tr '\0' ' ' > row.osl
+row too-long-script "" 1 "cannot read 'row.osl': it is too long: a script holds at most 64 MiB (67108864 bytes)"
+rm -f row.osl
+
 # --- 1 MB lines: in the script, as a data line, as too many operators -----------------------
 mb=$(head -c 1048576 /dev/zero | tr '\0' 'x')
 printf '%s\r\n' "$mb" > long.txt
