@@ -651,6 +651,7 @@ std::vector<Warning> CheckFile(std::span<const std::string> utf8Lines,
 struct TypedLineChecker::State {
     std::vector<CheckWarning> warnings;
     ScriptChecker checker{warnings};
+    int typed = 0;  // lines so far: a warning that names another line counts them
 };
 
 TypedLineChecker::TypedLineChecker() : state_(std::make_unique<State>()) {}
@@ -659,10 +660,12 @@ TypedLineChecker::~TypedLineChecker() = default;
 std::vector<Warning> TypedLineChecker::Check(std::string_view utf8Line) {
     const DecodedLine line = DecodeLine(utf8Line);
     state_->warnings.clear();
-    state_->checker.NoteAssignments(1, line.text);
+    const int number = ++state_->typed;
+    state_->checker.NoteAssignments(number, line.text);
     state_->checker.SettleFacts();
-    state_->checker.Read(1, line.text);
+    state_->checker.Read(number, line.text);
     SortWarnings(state_->warnings);
+    for (CheckWarning& w : state_->warnings) w.Line = 1;
     return ForFrontEnds(state_->warnings, {line});
 }
 

@@ -25,7 +25,7 @@ namespace check {
 
 // One warning, as a front end shows it.
 struct Warning {
-    int Line = 0;  // 1-based; 1 for a typed line
+    int Line = 0;  // 1-based; 1 for a typed line (whose message counts the lines typed)
     // Where it points, in the two counts front ends use. Column: 1-based, in bytes of the line
     // as UTF-8 (what "FILE:LINE:COL:" lines, Vim's quickfix and GNU error formats count).
     // Utf16Column: 0-based, in UTF-16 code units (what the Language Server Protocol counts).

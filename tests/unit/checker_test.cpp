@@ -429,6 +429,13 @@ TEST(CheckerForFrontEnds, ReadsTypedLinesInTheLightOfThoseBefore) {
     EXPECT_TRUE(typed.Check("date=1").empty());
     EXPECT_TRUE(typed.Check("=date").empty());  // now a variable of the session
     EXPECT_TRUE(typed.Check(".").empty());      // closes the IF typed first
+    typed.Check(":DO,1");
+    const auto inner = typed.Check(":DO,2");  // the eighth line typed, inside the seventh
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_NE(inner[0].Message.find("inside the loop of line 7"), std::string::npos)
+        << inner[0].Message;
+    typed.Check(".");
+    typed.Check(".");
     const auto stray = typed.Check(".");
     ASSERT_EQ(stray.size(), 1u);
     EXPECT_EQ(stray[0].Line, 1);
