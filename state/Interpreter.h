@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,9 @@ struct Interpreter {
 
     // The one data file of OPEN, APPEND and SAVE until CLOSE; empty when none is open.
     std::unique_ptr<platform::DataFile> DataFile;
+    // The rest of a data-file line that READ gave only the first part of (a part whose data
+    // would not fit the text limit in a statement); the next READ gives it first.
+    std::optional<std::string> DataLineRest;
 
     // Front-end bookkeeping: the script being run, where the current line came from (stored
     // with the line, so that errors in replayed lines name their own place; the line being run

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Hostile input, one row each: device files, FIFOs, 1 MB lines, deeply nested groups, long
+# Hostile input, one row each: device files, FIFOs, 1 MB lines, data that must not run and must
+# come back out as it went in, a data line over the text limit, deeply nested groups, long
 # names, NUL bytes and a full disk. Every row runs a script through orsel-run; the hostile step
 # gives its error line (or the failure result the language defines for it), nothing waits or
 # aborts, and the last line the script prints shows the interpreter still running.
@@ -104,6 +105,76 @@ printf '%s\r\n' "$mb" > long.txt
 } > row.osl
 row 1mb-lines $'1048576\n1048576\n! Ошибка в строке выражения! Позиция: 2003\nstill running' 1 \
   'row.osl:6: ! Ошибка в строке выражения! Позиция: 2003'
+
+# --- Data from outside never runs, and leaves as it came in ---------------------------------
+# Each line would delete keep.txt, create a file 77, update q, compute or name 100 elements
+# if a group gave it back as code; the routes are groups, selections, string built-ins, the
+# cipher, a list and an index.
+printf 'KILL,f\r\n@SAVE,77,1\r\nq+\r\n5+1\r\n1..100\r\nKILL,f,\r\n0SPTT3n1\r\nf(x) = "y" {z} $5 '"'"'<'"'"'\r\n' > in.txt
+printf 'keep' > keep.txt
+cat > row.osl <<'EOF2'
+f="keep.txt"
+OPEN,"in.txt"
+n=0
+done="(EOF,)"
+:DO,done#"False"
+n=n+1
+l=(READ,)
+line[(n)]=l
+x=(l)
+y=(l)+0
+u=(IF,0,0,(UCASE,l))
+v=(CASE,1,1:(l))
+w=(SWITCH,1:l)
+a;b;=(l);1;
+c=(CRIPT,l)
+d=(LEFT,(c),0)
+e=("x"+(l))
+done="(EOF,)"
+.
+CLOSE,
+c=n
+SAVE,"copied.txt"
+n=0
+:DO,n<c
+n=n+1
+WRITE,line[(n)]
+.
+CLOSE,
+w=(@OPEN,"in.txt")
+@SAVE,"whole.txt",(LEFT,w,(LEN,w)-2)
+=q
+=x[50]
+="still running"
+EOF2
+row data-routes $'0\n0\nstill running'
+for f in keep.txt; do [ -f "$f" ] || { echo "data-routes: $f was deleted"; fail=1; }; done
+for f in 77 71; do [ -e "$f" ] && { echo "data-routes: a file $f was created"; fail=1; }; done
+cmp -s in.txt copied.txt || { echo "data-routes: READ and WRITE changed the file"; fail=1; }
+cmp -s in.txt whole.txt || { echo "data-routes: @OPEN and @SAVE changed the file"; fail=1; }
+
+# --- A data line longer than the text limit: every piece READ gives can be used ------------
+{
+  head -c 67109864 /dev/zero | tr '\0' 'x'; printf '\r\n'
+  head -c 12582912 /dev/zero | tr '\0' '('; printf '\r\n'
+} > long.txt
+cat > row.osl <<'EOF2'
+OPEN,"long.txt"
+l=(READ,)
+=LEN,l
+l=(READ,)
+=LEN,l
+l=(READ,)
+=LEN,l
+l=(READ,)
+=LEN,l
+=EOF,
+CLOSE,
+="still running"
+EOF2
+# 64 MiB + 1000 "x": 64 MiB less 1024, 1024 and 1000; 12 MiB of "(" whole, held as "'<'" each.
+row long-data-line $'67107840\n1024\n1000\n37748736\nTrue\nstill running'
+rm -f long.txt
 
 # --- Deeply nested groups, plain and with an operation at every level -----------------------
 {

@@ -8,6 +8,7 @@
 // scanner reads back as the same data text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,32 @@ std::string RenderData(std::string_view data);
 // The data literal a group's data result is put into the statement as; the scanner reads it
 // back with ReadDataLiteral.
 std::string DataLiteral(std::string_view data);
+
+// The most bytes one character from outside can take in a data literal: a "{" becomes the
+// six of its protected form "'<<'" with both apostrophes escaped.
+constexpr std::size_t MostDataLiteralBytes(char c) {
+    switch (c) {
+        case '(':
+        case ')':
+        case '=':
+        case '$':
+            return 5;
+        case '{':
+        case '}':
+        case '"':
+            return 6;
+        case '\x98':
+            return 4;
+        case '\'':
+        case ',':
+        case ':':
+        case '\r':
+        case '\n':
+            return 2;
+        default:
+            return 1;
+    }
+}
 
 // The data text of a string literal's inner text when it is a data literal.
 bool IsDataLiteral(std::string_view inner);

@@ -6,6 +6,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "text/Literals.h"
 #include "values/Numbers.h"
 
@@ -33,6 +34,7 @@ void OpenDataFile(Call& call, DataFileMode mode) {
     if (mode == DataFileMode::Reading ? !system.FileExists(path) : IsReadOnly(call, path))
         throw Failure{};
     call.in.DataFile = system.OpenDataFile(path, mode);
+    call.in.DataLineRest.reset();
     if (!call.in.DataFile) throw Failure{};
     call.in.ResultText = "1";
 }
@@ -52,12 +54,38 @@ platform::DataFile& OpenFile(Call& call) {
     return *call.in.DataFile;
 }
 
-// "READ,": the next line, as data.
+// The length of the longest first part of a line whose data literal fits a statement within the
+// text limit, whatever its characters (text::MostDataLiteralBytes), with room for the statement
+// around it ("l=(READ,)" and more).
+std::size_t UsablePiece(std::string_view line) {
+    constexpr std::size_t kRoom = state::kTextLimit - 1024;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        bytes += text::MostDataLiteralBytes(line[i]);
+        if (bytes > kRoom) return i;
+    }
+    return line.size();
+}
+
+// "READ,": the next line, as data. A line too long to be used in a statement comes in pieces,
+// each of which can be.
 void Read(Call& call) {
     call.in.ResultText = text::kEmptyLiteral;
-    const auto line = OpenFile(call).ReadLine();
-    if (!line) throw Failure{};
-    SetDataResult(call, *line);
+    platform::DataFile& file = OpenFile(call);
+    std::string line;
+    if (call.in.DataLineRest) {
+        line = std::move(*call.in.DataLineRest);
+        call.in.DataLineRest.reset();
+    } else {
+        auto read = file.ReadLine();
+        if (!read) throw Failure{};
+        line = std::move(*read);
+    }
+    if (const std::size_t piece = UsablePiece(line); piece < line.size()) {
+        call.in.DataLineRest = line.substr(piece);
+        line.resize(piece);
+    }
+    SetDataResult(call, line);
 }
 
 // WRITE and *WRITE: "KEYWORD,text"; every "$" of the statement is a line break.
@@ -81,7 +109,7 @@ void Eof(Call& call) {
     call.in.ResultText = "0";
     const auto atEnd = OpenFile(call).AtEnd();
     if (!atEnd) throw Failure{};
-    call.in.ResultText = *atEnd ? "True" : "False";
+    call.in.ResultText = *atEnd && !call.in.DataLineRest ? "True" : "False";
 }
 
 void Lof(Call& call) {
@@ -95,6 +123,7 @@ void Close(Call& call) {
     call.in.ResultText = "0";
     const bool closed = !call.in.DataFile || call.in.DataFile->Close();
     call.in.DataFile.reset();
+    call.in.DataLineRest.reset();
     if (!closed) throw Failure{};
     call.in.ResultText = "1";
 }
