@@ -17,6 +17,8 @@
 #include "Harness.h"
 #include "builtins/library/CipherShift.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 #include "unit/ScratchDirectory.h"
 
@@ -448,6 +450,45 @@ TEST_F(DataRoutes, CipherTextsAreData) {
     Orsel o;
     EXPECT_EQ(o.Eval("=(CRIPT,\"01\")"), "()");
     EXPECT_EQ(o.Eval("=(CRIPT,\"00\")"), "((");
+}
+
+// The held form of data: it turns back into exactly the characters that came in, it shows as
+// the plain protection always showed, and its data literal holds no character a statement
+// could read as syntax.
+TEST(DataText, HeldFormsTurnBackExactly) {
+    std::vector<std::string> texts = {"",         "'",
+                                      "''",       "'<'",
+                                      "'<<'",     "'|'",
+                                      "';'",      "\x98",
+                                      "\x98\x98", "\x98<",
+                                      "\x98'<'",  "\x98\x98'|'x\x98",
+                                      "a'('b",    "f(x) = \"y\" {z} $5",
+                                      "'\x98'",   "'<'<'>'"};
+    texts.push_back(AllBytes());
+    std::uint32_t seed = 12345;
+    const std::string alphabet = "'<>#&|;()\x98{}\"=$,: x";
+    for (int n = 0; n < 2000; ++n) {
+        std::string t;
+        for (int i = 0; i < 8; ++i) {
+            seed = seed * 1103515245 + 12345;
+            t += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        const std::string held = text::ProtectData(t);
+        EXPECT_EQ(text::RestoreData(held), t);
+        EXPECT_EQ(text::RenderData(held), text::RenderOutput(text::ProtectSpecialCharacters(t)));
+        // Measured as before, unless the text holds the guard byte itself.
+        if (t.find('\x98') == std::string::npos) {
+            EXPECT_EQ(held.size(), text::ProtectSpecialCharacters(t).size());
+        }
+        const std::string literal = text::DataLiteral(held);
+        const std::string_view inner = std::string_view(literal).substr(1, literal.size() - 2);
+        EXPECT_EQ(inner.find_first_of("\"(),'=:{}$\r\n"), std::string_view::npos);
+        ASSERT_TRUE(text::IsDataLiteral(inner));
+        EXPECT_EQ(text::ReadDataLiteral(inner), held);
+    }
 }
 
 }  // namespace
