@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -152,6 +153,7 @@ TEST_F(AllocationFaults, NoFailingAllocationEndsTheProcess) {
             aborted.push_back(n);
     }
     EXPECT_GT(n, 100) << "the script made too few allocations to test anything";
+    std::printf("%ld failing allocations tried\n", n);
     auto list = [](const std::vector<long>& points) {
         std::string text;
         for (const long p : points) text += " " + std::to_string(p);
