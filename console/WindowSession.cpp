@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <QTreeView>
 #include <algorithm>
+#include <new>
+#include <optional>
 
 #include "console/QtText.h"
+#include "runner/Runner.h"
 #include "runner/Source.h"
 #include "text/CodePage.h"
 #include "text/DataText.h"
@@ -128,17 +131,28 @@ runner::ScriptOutcome WindowSession::RunFile(const QString& path) {
     if (host_.Running()) return runner::ScriptOutcome::Busy;
     const std::string utf8 = path.toStdString();
     const std::string cp1251Path = text::Utf8ToCp1251(utf8);
-    const auto bytes = system_.ReadWholeFile(cp1251Path);
+    std::optional<std::string> bytes;
+    try {
+        bytes = system_.ReadWholeFile(cp1251Path);
+    } catch (const std::bad_alloc&) {
+        runner::EndOutOfMemory(in_);  // no room for the script: the window goes on
+        return runner::ScriptOutcome::Completed;
+    }
     if (!bytes) return runner::ScriptOutcome::Unreadable;
     if (settings_.checkLines) {
-        // The script's traps first; the run goes on whatever they are.
-        std::vector<std::string> lines;
-        for (const std::string& line :
-             runner::SplitLines(runner::DecodeSource(in_.Encoding, *bytes)))
-            lines.push_back(text::Cp1251ToUtf8(line));
-        const QString name = QFileInfo(path).fileName();
-        ShowWarnings(check::CheckFile(lines),
-                     [&name](int line) { return name + QLatin1Char(':') + QString::number(line); });
+        // The script's traps first; the run goes on whatever they are, also when there is no
+        // memory to look for them (a script of millions of lines under a memory limit).
+        try {
+            std::vector<std::string> lines;
+            for (const std::string& line :
+                 runner::SplitLines(runner::DecodeSource(in_.Encoding, *bytes)))
+                lines.push_back(text::Cp1251ToUtf8(line));
+            const QString name = QFileInfo(path).fileName();
+            ShowWarnings(check::CheckFile(lines), [&name](int line) {
+                return name + QLatin1Char(':') + QString::number(line);
+            });
+        } catch (const std::bad_alloc&) {
+        }
     }
     RunScope run(*this);
     return runner::RunScriptText(in_, *bytes, cp1251Path, utf8);

@@ -30,6 +30,13 @@ if(TARGET orsel_window)
                    $<TARGET_FILE:orsel>)
   set_tests_properties(window.file_size_limit PROPERTIES TIMEOUT 60)
 
+  # Ten million stored lines and a module that includes itself twice under an address-space
+  # limit: the window runs them and does not end.
+  add_test(NAME window.memory_limit
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/memory-limit-test.sh
+                   $<TARGET_FILE:orsel>)
+  set_tests_properties(window.memory_limit PROPERTIES TIMEOUT 120)
+
   # Another X client destroys the window: the program ends as when the window is closed.
   add_executable(orsel-destroy-window ${CMAKE_CURRENT_SOURCE_DIR}/window/destroy_window.cpp)
   target_link_libraries(orsel-destroy-window PRIVATE PkgConfig::X11)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# The window under an address-space limit (ulimit -v): a script of ten million stored lines
+# runs to its end, and a module that includes itself twice runs on in flat memory; neither
+# ends the window (an uncaught std::bad_alloc would abort it).
+set -u
+window=$1
+work=$(mktemp -d)
+cd "$work"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+fail=0
+if ldd "$window" 2>/dev/null | grep -q 'libasan'; then
+  echo "skipped under the address sanitizer"; exit 0
+fi
+{ echo '#top'; yes 'i+' | head -n 10000000; echo '@SAVE,"result.txt",i'; } > lines.osl
+(ulimit -v 2500000; exec env QT_QPA_PLATFORM=offscreen "$window" lines.osl) >/dev/null 2>err.txt &
+pid=$!
+for _ in $(seq 600); do [ -s result.txt ] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null || { echo "ten million lines: the window ended:"; tail -3 err.txt; fail=1; }
+[ "$(cat result.txt 2>/dev/null)" = $'10000000\r' ] ||
+  { echo "ten million lines: the script gave '$(cat result.txt 2>/dev/null)'"; fail=1; }
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+rm -f lines.osl
+
+printf ':MODUL,"w"\n:MODUL,"w"\nk+\n' > w.osl
+(ulimit -v 2500000; exec env QT_QPA_PLATFORM=offscreen "$window" w.osl) >/dev/null 2>err.txt &
+pid=$!
+sleep 4
+kill -0 "$pid" 2>/dev/null || { echo "module twice: the window ended:"; tail -3 err.txt; fail=1; }
+grep -q 'bad_alloc' err.txt && { echo "module twice: ran out of memory"; fail=1; }
+exit $fail
