@@ -358,6 +358,52 @@ TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
     }
 }
 
+// orsel-run killed with SIGKILL cannot undo its bindings; the next KEY of any Orsel gives the
+// key codes of the ended process back, and only those.
+TEST_F(X11, TheNextKeyReclaimsTheBindingsOfAKilledRunner) {
+    Recorder r("Orsel killed");
+    Focus(r);
+    const KeySym killedSym = 0x0100040B, liveSym = 0x0100040F;  // Ћ and Џ: no other test types them
+    ASSERT_FALSE(InKeyboardMap(killedSym));
+    EXPECT_EQ(o.Eval("=KEY,\"Џ\""), "1");  // a binding of a runner that lives on
+    ASSERT_TRUE(InKeyboardMap(liveSym));
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    fcntl(input[1], F_SETFD, FD_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = ORSEL_RUN;
+    std::string typed = "--typed";
+    char* argv[] = {program.data(), typed.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    const std::string line = "=KEY,\"Ћ'{'F12'}'\"\n";
+    ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(Typed(r.PressesUntil("F12")),
+              "Џ"
+              "Ћ");
+    // The recorder reports presses: F12's release follows 12 ms later. Killed before it, the
+    // runner would leave F12 held down for the tests after this one.
+    std::this_thread::sleep_for(300ms);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(input[1]);
+    EXPECT_TRUE(InKeyboardMap(killedSym));  // nothing could undo it
+
+    // The next runner's first KEY.
+    pid_t next = -1;
+    std::string line2 = "-e", key = "=KEY,\"z\"";
+    char* argv2[] = {program.data(), line2.data(), key.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&next, argv2[0], nullptr, nullptr, argv2, environ), 0);
+    waitpid(next, nullptr, 0);
+    EXPECT_FALSE(InKeyboardMap(killedSym));
+    EXPECT_TRUE(InKeyboardMap(liveSym));  // its process lives on
+}
+
 TEST_F(X11, KeyPressesCombinationsAndNamedKeys) {
     Recorder r("Orsel combinations");
     Focus(r);

@@ -7,8 +7,13 @@
 // codes bound to them. libxdo would bind and unbind a spare key around every keystroke, which
 // races with the focused program looking the key up and makes window managers re-read the
 // keyboard map for every character; here each such character is bound once and the binding
-// kept until the interpreter ends.
+// kept until the interpreter ends. Each binding is also listed on the root window with the
+// process that made it (_ORSEL_KEY_BINDINGS), so that the next KEY of any Orsel gives back
+// the key codes of a process that ended without undoing its bindings (SIGKILL, a crash).
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -18,6 +23,7 @@
 #include "text/CodePage.h"
 
 // Last: Xlib defines macros (CurrentTime, None, Success) that clash with names above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 extern "C" {
@@ -42,6 +48,8 @@ KeySym KeysymOf(char32_t c) {
 class X11SpareKeys {
 public:
     explicit X11SpareKeys(xdo_t* xdo) : xdo_(xdo) {
+        bindings_ = XInternAtom(xdo->xdpy, "_ORSEL_KEY_BINDINGS", False);
+        Publish(true);
         int low = 0, high = 0, perCode = 0;
         XDisplayKeycodes(xdo->xdpy, &low, &high);
         KeySym* map =
@@ -62,7 +70,9 @@ public:
             KeySym none = NoSymbol;
             XChangeKeyboardMapping(xdo_->xdpy, code, 1, &none, 1);
         }
-        if (!bound_.empty()) XSync(xdo_->xdpy, False);
+        if (bound_.empty()) return;
+        bound_.clear();
+        Publish(false);
     }
 
     std::size_t Capacity() const { return spare_.size(); }
@@ -90,7 +100,7 @@ public:
             XChangeKeyboardMapping(xdo_->xdpy, code, 2, syms, 1);
             bound_.emplace_back(sym, code);
         }
-        XSync(xdo_->xdpy, False);
+        Publish(false);
     }
 
     KeyCode CodeOf(KeySym sym) const {
@@ -100,6 +110,68 @@ public:
     }
 
 private:
+    // Rewrites this process's entries in the list on the root window: (process id, key code,
+    // keysym) for each binding. With `reclaim`, first unbinds the key codes of processes that
+    // have ended, where they still hold the keysym bound. The server is grabbed meanwhile, so
+    // that two Orsels never rewrite the list at once.
+    void Publish(bool reclaim) {
+        Display* display = xdo_->xdpy;
+        const Window root = DefaultRootWindow(display);
+        const long self = static_cast<long>(getpid());
+        XGrabServer(display);
+        std::vector<long> kept;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, bindings_, 0, 1 << 16, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == 0 &&
+            data && format == 32) {
+            const long* entries = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i + 2 < count; i += 3) {
+                const long pid = entries[i];
+                // Another object of this process (tests make several) keeps its own entries.
+                if (pid == self && Owns(static_cast<KeyCode>(entries[i + 1]))) continue;
+                const bool ended =
+                    pid != self && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+                if (!ended) {
+                    kept.insert(kept.end(), entries + i, entries + i + 3);
+                } else if (reclaim) {
+                    Unbind(static_cast<KeyCode>(entries[i + 1]),
+                           static_cast<KeySym>(entries[i + 2]));
+                } else {
+                    kept.insert(kept.end(), entries + i, entries + i + 3);
+                }
+            }
+        }
+        if (data) XFree(data);
+        for (const auto& [sym, code] : bound_)
+            kept.insert(kept.end(), {self, static_cast<long>(code), static_cast<long>(sym)});
+        if (kept.empty())
+            XDeleteProperty(display, root, bindings_);
+        else
+            XChangeProperty(display, root, bindings_, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(kept.data()),
+                            static_cast<int>(kept.size()));
+        XUngrabServer(display);
+        XSync(display, False);
+    }
+
+    bool Owns(KeyCode code) const {
+        return std::find(spare_.begin(), spare_.end(), code) != spare_.end();
+    }
+
+    // Gives a key code back when it still holds the keysym an ended process bound to it.
+    void Unbind(KeyCode code, KeySym sym) {
+        int perCode = 0;
+        KeySym* syms = XGetKeyboardMapping(xdo_->xdpy, code, 1, &perCode);
+        const bool ours = syms && perCode > 0 && syms[0] == sym;
+        if (syms) XFree(syms);
+        if (!ours) return;
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(xdo_->xdpy, code, 1, &none, 1);
+    }
+
     KeyCode FreeCode() const {
         for (KeyCode code : spare_)
             if (std::none_of(bound_.begin(), bound_.end(),
@@ -109,6 +181,7 @@ private:
     }
 
     xdo_t* xdo_;
+    Atom bindings_ = None;
     std::vector<KeyCode> spare_;
     std::vector<std::pair<KeySym, KeyCode>> bound_;
 };
