@@ -13,7 +13,7 @@ packages=(
   libwayland-dev wayland-protocols plasma-wayland-protocols libxkbcommon-dev libdbus-1-dev
   nlohmann-json3-dev qt6-wayland
   xvfb xauth openbox x11-utils
-  sway xwayland kwin-wayland dbus gnome-shell mutter gjs dbus-x11
+  sway xwayland kwin-wayland dbus gnome-shell mutter gjs dbus-x11 xterm
   fonts-dejavu-core
   locales
   pandoc gzip dpkg-dev file man-db

@@ -133,6 +133,23 @@ TEST_F(SwayXWayland, X11WindowsAreActivatedAndTypedInto) {
     EXPECT_TRUE(x11->WaitForFocus());
 }
 
+// Alt+x into xterm on XWayland arrives as Meta+x, not as a plain x: xterm's Meta key is the one
+// that carries Meta_L.
+TEST_F(SwayXWayland, AltReachesXtermAsMeta) {
+    if (!Installed("xterm"))
+        GTEST_SKIP() << "xterm is not installed (the project's setup installs it)";
+    const fs::path bytes = sway.nobodyRuntime / "xterm-bytes";
+    Process xterm(AsNobody({"xterm", "-T", "Orsel xterm", "-e", "sh", "-c",
+                            "stty raw -echo; exec dd bs=1 of=" + bytes.string() + " status=none"}),
+                  sway.X11Environment(), true);
+    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel xterm\"") == "1"; }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(bytes); }, 10s));
+    EXPECT_EQ(o.Eval("=KEY,\"%x\""), "1");
+    EXPECT_EQ(o.Eval("=KEY,\"y\""), "1");
+    EXPECT_TRUE(WaitFor([&] { return Slurp(bytes).size() >= 3; }, 5s));
+    EXPECT_EQ(Slurp(bytes), "øy");  // Meta sets the eighth bit: x (0x78) becomes ø (0xF8)
+}
+
 // Forced onto X11 under XWayland, ACTIVE and KEY give 1 only for what they achieved: sway
 // refuses X11 activation requests (it marks the window urgent), and keys sent through X11
 // cannot reach the native window that has the focus.

@@ -17,7 +17,8 @@ struct ModifierKey {
 constexpr std::array kModifierKeyTable = {
     ModifierKey{kHeldShift, "Shift_L", "Shift"},
     ModifierKey{kHeldCtrl, "Control_L", "Control"},
-    ModifierKey{kHeldAlt, "Alt_L", "Mod1"},
+    // Meta_L beside Alt_L: X11 programs such as xterm take their Meta key from it.
+    ModifierKey{kHeldAlt, "Alt_L, Meta_L", "Mod1"},
 };
 static_assert(kModifierKeyTable.size() == GeneratedKeymap::kModifierKeys);
 
