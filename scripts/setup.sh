@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev qt6-wayland
   xvfb xauth openbox x11-utils
   sway xwayland kwin-wayland dbus gnome-shell mutter gjs dbus-x11 xterm
+  python3-gi gir1.2-gtk-3.0
   fonts-dejavu-core
   locales
   pandoc gzip dpkg-dev file man-db

@@ -5,6 +5,9 @@
 // cannot meet another test's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "Compositors.h"
 #include "Harness.h"
 #include "platform/desktop/wayland/WaylandDesktop.h"
@@ -46,6 +49,30 @@ TEST_F(Sway, KeyPressesCombinationsAndNamedKeys) {
     testing_support::ExpectCommonCombinations(o, *r);
     testing_support::ExpectCombinations(o, *r,
                                         {{"%{F10}", {"alt+F10"}}, {"+ж", {"shift+Cyrillic_ZHE"}}});
+}
+
+// A GTK 3 program takes Ctrl shortcuts from KEY, also when the keys come with a new keymap
+// (each KEY that types new characters gives the virtual keyboard one).
+TEST_F(Sway, CtrlShortcutsReachGtk3Programs) {
+    if (std::system(
+            "/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") !=
+        0)
+        GTEST_SKIP() << "GTK 3 for Python is not installed (the project's setup installs "
+                        "python3-gi and gir1.2-gtk-3.0)";
+    auto env = sway.ClientEnvironment();
+    env["GDK_BACKEND"] = "wayland";
+    Recorder r(ORSEL_GTK3_KEY_RECORDER, "Orsel GTK 3", env);
+    ASSERT_TRUE(r.Ready());
+    // GTK 3 reports the focus only once the seat has a keyboard, which KEY brings.
+    ASSERT_TRUE(WaitFor([&] { return o.Eval("=ACTIVE,\"Orsel GTK 3\"") == "1"; }));
+    const std::vector<std::pair<std::string, std::string>> cases = {{"^s", "action save"},
+                                                                    {"^a", "action select-all"},
+                                                                    {"жx^s", "action save"},
+                                                                    {"Ё^a", "action select-all"}};
+    for (const auto& [keys, action] : cases) {
+        const auto combos = Combos(Send(r, keys));
+        EXPECT_NE(std::find(combos.begin(), combos.end(), action), combos.end()) << keys;
+    }
 }
 
 // More distinct characters than one keymap has keys for (no text of the language holds that

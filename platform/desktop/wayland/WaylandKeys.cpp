@@ -3,23 +3,59 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "text/CodePage.h"
 
 namespace platform {
 namespace {
 
+// Keys that sit where a US keyboard has them, in every keymap made here: GTK 3 programs
+// match their shortcuts (Ctrl+S) against the key codes they saw before the keymap changed, so a
+// letter that moved to another code between two keymaps missed its shortcut.
 struct ModifierKey {
     HeldModifier held;
     std::string_view keysym;
     std::string_view realModifier;  // as modifier_map names it
+    std::uint32_t evdevCode;
 };
 constexpr std::array kModifierKeyTable = {
-    ModifierKey{kHeldShift, "Shift_L", "Shift"},
-    ModifierKey{kHeldCtrl, "Control_L", "Control"},
+    ModifierKey{kHeldShift, "Shift_L", "Shift", 42},
+    ModifierKey{kHeldCtrl, "Control_L", "Control", 29},
     // Meta_L beside Alt_L: X11 programs such as xterm take their Meta key from it.
-    ModifierKey{kHeldAlt, "Alt_L, Meta_L", "Mod1"},
+    ModifierKey{kHeldAlt, "Alt_L, Meta_L", "Mod1", 56},
 };
+
+struct FixedKey {
+    xkb_keysym_t first;  // the key's keysym on the first level
+    std::uint32_t evdevCode;
+};
+constexpr std::array kFixedKeys = {
+    FixedKey{XKB_KEY_1, 2},  FixedKey{XKB_KEY_2, 3},  FixedKey{XKB_KEY_3, 4},
+    FixedKey{XKB_KEY_4, 5},  FixedKey{XKB_KEY_5, 6},  FixedKey{XKB_KEY_6, 7},
+    FixedKey{XKB_KEY_7, 8},  FixedKey{XKB_KEY_8, 9},  FixedKey{XKB_KEY_9, 10},
+    FixedKey{XKB_KEY_0, 11}, FixedKey{XKB_KEY_q, 16}, FixedKey{XKB_KEY_w, 17},
+    FixedKey{XKB_KEY_e, 18}, FixedKey{XKB_KEY_r, 19}, FixedKey{XKB_KEY_t, 20},
+    FixedKey{XKB_KEY_y, 21}, FixedKey{XKB_KEY_u, 22}, FixedKey{XKB_KEY_i, 23},
+    FixedKey{XKB_KEY_o, 24}, FixedKey{XKB_KEY_p, 25}, FixedKey{XKB_KEY_a, 30},
+    FixedKey{XKB_KEY_s, 31}, FixedKey{XKB_KEY_d, 32}, FixedKey{XKB_KEY_f, 33},
+    FixedKey{XKB_KEY_g, 34}, FixedKey{XKB_KEY_h, 35}, FixedKey{XKB_KEY_j, 36},
+    FixedKey{XKB_KEY_k, 37}, FixedKey{XKB_KEY_l, 38}, FixedKey{XKB_KEY_z, 44},
+    FixedKey{XKB_KEY_x, 45}, FixedKey{XKB_KEY_c, 46}, FixedKey{XKB_KEY_v, 47},
+    FixedKey{XKB_KEY_b, 48}, FixedKey{XKB_KEY_n, 49}, FixedKey{XKB_KEY_m, 50},
+};
+constexpr std::uint32_t kEvdevOffset = 8;
+
+std::optional<std::uint32_t> FixedCodeOf(const KeyLevels& key) {
+    for (const FixedKey& fixed : kFixedKeys)
+        if (fixed.first == key.first) return fixed.evdevCode + kEvdevOffset;
+    return std::nullopt;
+}
+
+bool IsModifierCode(std::uint32_t code) {
+    return std::any_of(kModifierKeyTable.begin(), kModifierKeyTable.end(),
+                       [&](const ModifierKey& m) { return m.evdevCode + kEvdevOffset == code; });
+}
 static_assert(kModifierKeyTable.size() == GeneratedKeymap::kModifierKeys);
 
 struct ModifierName {
@@ -104,36 +140,49 @@ bool GeneratedKeymap::Holds(const KeyLevels& key) const {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
+// A fixed key at its place; every other key, in order, on the lowest code that neither a
+// modifier nor a fixed key of this keymap takes.
 std::uint32_t GeneratedKeymap::EvdevCodeOf(const KeyLevels& key) const {
-    const auto index =
-        static_cast<std::uint32_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
-    return kFirstCode + kModifierKeys + index - 8;
+    if (const auto fixed = FixedCodeOf(key)) return *fixed - kEvdevOffset;
+    std::vector<bool> taken(kLastCode + 1, false);
+    for (const KeyLevels& k : keys_)
+        if (const auto fixed = FixedCodeOf(k)) taken[*fixed] = true;
+    std::uint32_t code = kFirstCode;
+    auto nextFree = [&] {
+        while (code <= kLastCode && (taken[code] || IsModifierCode(code))) ++code;
+        return code++;
+    };
+    for (const KeyLevels& k : keys_) {
+        if (FixedCodeOf(k)) continue;
+        const std::uint32_t assigned = nextFree();
+        if (k == key) return assigned - kEvdevOffset;
+    }
+    return nextFree() - kEvdevOffset;
 }
 
 std::uint32_t GeneratedKeymap::EvdevCodeOfModifier(HeldModifier modifier) {
     const auto it = std::find_if(kModifierKeyTable.begin(), kModifierKeyTable.end(),
                                  [&](const ModifierKey& m) { return m.held == modifier; });
-    return kFirstCode + static_cast<std::uint32_t>(it - kModifierKeyTable.begin()) - 8;
+    return it->evdevCode;
 }
 
 // Types and compatibility rules come from the system's xkb data, as the compositor and
 // XWayland both have it.
 std::string GeneratedKeymap::Text() const {
     std::string codes, symbols;
-    std::uint32_t code = kFirstCode;
     for (const ModifierKey& m : kModifierKeyTable) {
+        const std::uint32_t code = m.evdevCode + kEvdevOffset;
         codes += "    " + KeyName(code) + " = " + std::to_string(code) + ";\n";
         symbols += "    key " + KeyName(code) + " { [ " + std::string(m.keysym) + " ] };\n";
         symbols +=
             "    modifier_map " + std::string(m.realModifier) + " { " + KeyName(code) + " };\n";
-        ++code;
     }
     for (const KeyLevels& key : keys_) {
+        const std::uint32_t code = EvdevCodeOf(key) + kEvdevOffset;
         codes += "    " + KeyName(code) + " = " + std::to_string(code) + ";\n";
         symbols += "    key " + KeyName(code) + " { [ " + KeysymName(key.first);
         if (key.second != key.first) symbols += ", " + KeysymName(key.second);
         symbols += " ] };\n";
-        ++code;
     }
     return "xkb_keymap {\n"
            "  xkb_keycodes \"orsel\" {\n    minimum = 8;\n    maximum = 255;\n" +
