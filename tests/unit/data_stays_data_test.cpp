@@ -447,7 +447,12 @@ TEST_F(DataRoutes, CipherTextsAreData) {
         EXPECT_EQ(o.Eval("=p"), plain);
         EXPECT_EQ(o.Eval("=p#\"" + plain + "\""), "1");
     }
+    // A file that fails to decipher part-way gives what it deciphered so far, still as data.
+    Write("part.txt", Enciphered("@SAVE,71,1", 'k') + "\xff");
     Orsel o;
+    EXPECT_EQ(o.Eval("=(UNCRIPT,\"part.txt\",\"k\")"), "@SAVE,71,1");
+    o.Type({"p=(UNCRIPT,\"part.txt\",\"k\")", "=(p)"});
+    EXPECT_FALSE(Exists("71"));
     EXPECT_EQ(o.Eval("=(CRIPT,\"01\")"), "()");
     EXPECT_EQ(o.Eval("=(CRIPT,\"00\")"), "((");
 }
