@@ -113,8 +113,9 @@ namespace {
 constexpr int kReleaseEvery = 4096;
 
 // The first stored line a replay can still reach: the line after a label, the DO line of a
-// block, the next line to run, and every line whose RunLine is still running. Jumps go nowhere
-// else, so the lines before it are never run or reported again.
+// block, the next line to run. Jumps go nowhere else, so the lines before it are never run
+// again; those whose RunLine has not returned yet (a module runs from them) stay while they
+// run.
 std::size_t FirstReachableLine(const Interpreter& in) {
     int first = in.ProgramCounter;
     auto lower = [&](const std::string& number) {
@@ -126,7 +127,6 @@ std::size_t FirstReachableLine(const Interpreter& in) {
         if (!label.Name.empty()) lower(label.Line);
     for (const BlockRecord& block : in.BlockStack)
         if (!block.State.empty()) lower(block.StartLine);
-    for (const int running : in.RunningLines) first = std::min(first, running);
     return static_cast<std::size_t>(first);
 }
 
@@ -135,7 +135,7 @@ std::size_t FirstReachableLine(const Interpreter& in) {
 void ReleaseUnreachableLines(Interpreter& in) {
     if (in.LineCount - in.LinesReleasedAt < kReleaseEvery) return;
     in.LinesReleasedAt = in.LineCount;
-    in.ProgramLines.LetGoBefore(FirstReachableLine(in));
+    in.ProgramLines.LetGoBefore(FirstReachableLine(in), in.RunningLines);
 }
 
 // Stores CurrentLine as the next line; nothing is stored when memory runs out.

@@ -13,14 +13,16 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 }  // namespace
 
 char* StoredLines::Reserve(std::size_t bytes, std::size_t line) {
-    if (blocks_.empty() || blocks_.back().Capacity - blocks_.back().Used < bytes) {
+    if (blocks_.empty() ||
+        blocks_.rbegin()->second.Capacity - blocks_.rbegin()->second.Used < bytes) {
         Block block;
         block.Capacity = std::max(bytes, kBlockBytes);
         block.Bytes = std::make_unique_for_overwrite<char[]>(block.Capacity);
         block.FirstLine = line;
-        blocks_.push_back(std::move(block));
+        blocks_.emplace(nextBlock_, std::move(block));
+        ++nextBlock_;
     }
-    Block& block = blocks_.back();
+    Block& block = blocks_.rbegin()->second;
     return block.Bytes.get() + block.Used;
 }
 
@@ -58,11 +60,10 @@ void StoredLines::Add(std::string_view clean, std::string_view written, const Or
         if (!extends) origins_.pop_back();
         throw;
     }
-    Block& block = blocks_.back();
+    Block& block = blocks_.rbegin()->second;
     std::memcpy(text, clean.data(), clean.size());
     if (!same) std::memcpy(text + clean.size(), written.data(), written.size());
-    records_.back() = {static_cast<std::uint32_t>(firstBlock_ + blocks_.size() - 1),
-                       static_cast<std::uint32_t>(block.Used),
+    records_.back() = {blocks_.rbegin()->first, static_cast<std::uint32_t>(block.Used),
                        static_cast<std::uint32_t>(clean.size()),
                        same ? kSameAsClean : static_cast<std::uint32_t>(written.size()), kNoFacts};
     block.Used += bytes;
@@ -70,18 +71,17 @@ void StoredLines::Add(std::string_view clean, std::string_view written, const Or
 
 std::string_view StoredLines::operator[](std::size_t at) const {
     const Record& record = At(at);
-    const Block& block = blocks_[record.Block - firstBlock_];
-    return {block.Bytes.get() + record.Offset, record.CleanLength};
+    return {BlockOf(record).Bytes.get() + record.Offset, record.CleanLength};
 }
 
 std::string_view StoredLines::Written(std::size_t at) const {
     const Record& record = At(at);
     if (record.WrittenLength == kSameAsClean) return (*this)[at];
-    const Block& block = blocks_[record.Block - firstBlock_];
-    return {block.Bytes.get() + record.Offset + record.CleanLength, record.WrittenLength};
+    return {BlockOf(record).Bytes.get() + record.Offset + record.CleanLength, record.WrittenLength};
 }
 
 Origin StoredLines::OriginOf(std::size_t at) const {
+    if (at < first_) return pinned_.at(at).From;
     // The last range that begins at or before the line.
     const auto after = std::upper_bound(
         origins_.begin(), origins_.end(), at,
@@ -97,7 +97,7 @@ LineFacts* StoredLines::FactsOf(std::size_t at) {
 }
 
 LineFacts& StoredLines::KeepFacts(std::size_t at, LineFacts facts) {
-    Record& record = records_[at - first_];
+    Record& record = At(at);
     if (record.Facts != kNoFacts) return facts_[record.Facts - 1] = std::move(facts);
     std::uint32_t slot;
     if (!freeFacts_.empty()) {
@@ -116,33 +116,57 @@ std::vector<const LineFacts*> StoredLines::KeptFacts() const {
     std::vector<const LineFacts*> kept;
     for (const Record& record : records_)
         if (record.Facts != kNoFacts) kept.push_back(&facts_[record.Facts - 1]);
+    for (const auto& [line, pinned] : pinned_)
+        if (pinned.Line.Facts != kNoFacts) kept.push_back(&facts_[pinned.Line.Facts - 1]);
     return kept;
 }
 
-void StoredLines::LetGoBefore(std::size_t at) {
-    // Only whole blocks are let go of, and never the one being filled: a line's text stays
-    // where it is for as long as the line is held.
-    while (blocks_.size() > 1 && blocks_[1].FirstLine <= at) {
-        const std::size_t end = blocks_[1].FirstLine;
-        // The free list grows by at most the slots it gives back: reserve first, so that
-        // nothing below can fail half-way.
-        std::size_t withFacts = 0;
-        for (std::size_t line = first_; line < end; ++line)
-            if (At(line).Facts != kNoFacts) ++withFacts;
-        freeFacts_.reserve(freeFacts_.size() + withFacts);
-        for (std::size_t line = first_; line < end; ++line) {
-            const std::uint32_t slot = At(line).Facts;
-            if (slot == kNoFacts) continue;
-            facts_[slot - 1] = LineFacts{};
-            freeFacts_.push_back(slot - 1);
-        }
-        records_.erase(records_.begin(),
-                       records_.begin() + static_cast<std::ptrdiff_t>(end - first_));
-        first_ = end;
-        blocks_.pop_front();
-        ++firstBlock_;
-        while (origins_.size() > 1 && origins_[1].FirstLine <= first_) origins_.pop_front();
+void StoredLines::FreeFacts(Record& record) {
+    if (record.Facts == kNoFacts) return;
+    facts_[record.Facts - 1] = LineFacts{};
+    freeFacts_.push_back(record.Facts - 1);
+    record.Facts = kNoFacts;
+}
+
+void StoredLines::LetGoBefore(std::size_t at, const std::vector<int>& running) {
+    at = std::min(at, size());
+    auto isRunning = [&](std::size_t line) {
+        return std::find(running.begin(), running.end(), static_cast<int>(line)) != running.end();
+    };
+    // Everything that can fail first: room for the facts given back and the lines kept.
+    std::size_t withFacts = 0;
+    for (std::size_t line = first_; line < at; ++line)
+        if (At(line).Facts != kNoFacts) ++withFacts;
+    for (const auto& [line, pinned] : pinned_)
+        if (pinned.Line.Facts != kNoFacts) ++withFacts;
+    freeFacts_.reserve(freeFacts_.size() + withFacts);
+    std::map<std::size_t, Pinned> pinned;
+    for (auto& [line, kept] : pinned_)
+        if (isRunning(line)) pinned.emplace(line, kept);
+    for (const int line : running)
+        if (line >= 0 && static_cast<std::size_t>(line) >= first_ &&
+            static_cast<std::size_t>(line) < at)
+            pinned.emplace(line, Pinned{At(line), OriginOf(line)});
+
+    // Then the steps that cannot fail.
+    for (auto& [line, kept] : pinned_)
+        if (!pinned.contains(line)) FreeFacts(kept.Line);
+    for (std::size_t line = first_; line < at; ++line)
+        if (!pinned.contains(line)) FreeFacts(records_[line - first_]);
+    pinned_.swap(pinned);
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(at - first_));
+    first_ = at;
+    // A block stays while a line held lies in it: every block from that of the first line
+    // held on, and those of the lines kept while they run.
+    const std::uint32_t firstKept =
+        records_.empty() ? blocks_.rbegin()->first : records_.front().Block;
+    for (auto block = blocks_.begin(); block != blocks_.end() && block->first < firstKept;) {
+        const bool inUse = std::any_of(pinned_.begin(), pinned_.end(), [&](const auto& kept) {
+            return kept.second.Line.Block == block->first;
+        });
+        block = inUse ? std::next(block) : blocks_.erase(block);
     }
+    while (origins_.size() > 1 && origins_[1].FirstLine <= first_) origins_.pop_front();
 }
 
 }  // namespace state

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ public:
     std::size_t size() const { return first_ + records_.size(); }
     // The first line still held; lines before it have been let go of.
     std::size_t First() const { return first_; }
-    bool Holds(std::size_t at) const { return at >= first_ && at < size(); }
+    bool Holds(std::size_t at) const {
+        return (at >= first_ && at < size()) || pinned_.contains(at);
+    }
 
     // Stores a line at the end. Either all of it is stored or, when memory runs out, nothing.
     void Add(std::string_view clean, std::string_view written, const Origin& origin);
@@ -48,9 +51,10 @@ public:
     // Every kept fact, for tests and checks.
     std::vector<const LineFacts*> KeptFacts() const;
 
-    // Lets go of every line before `at` (never of the last block of text, which is still being
-    // filled). Facts of those lines must not be in use.
-    void LetGoBefore(std::size_t at);
+    // Lets go of every line before `at` but those in `running` (lines whose run has not ended:
+    // their text and facts stay where they are until a later call finds them ended). The
+    // last block of text, which is still being filled, always stays.
+    void LetGoBefore(std::size_t at, const std::vector<int>& running);
 
 private:
     static constexpr std::uint32_t kSameAsClean = 0xFFFFFFFFu;
@@ -68,6 +72,11 @@ private:
         std::size_t Used = 0, Capacity = 0;
         std::size_t FirstLine = 0;  // the first line whose text lies in it
     };
+    // A line before first_ kept while it runs.
+    struct Pinned {
+        Record Line;
+        Origin From;
+    };
     struct OriginRange {
         std::size_t FirstLine;
         std::uint32_t File;  // index into files_
@@ -76,12 +85,20 @@ private:
 
     char* Reserve(std::size_t bytes, std::size_t line);
     std::uint32_t FileIndex(const std::string& file);
-    const Record& At(std::size_t at) const { return records_[at - first_]; }
+    const Record& At(std::size_t at) const {
+        return at >= first_ ? records_[at - first_] : pinned_.at(at).Line;
+    }
+    Record& At(std::size_t at) {
+        return at >= first_ ? records_[at - first_] : pinned_.at(at).Line;
+    }
+    const Block& BlockOf(const Record& record) const { return blocks_.at(record.Block); }
+    void FreeFacts(Record& record);
 
     std::size_t first_ = 0;
     std::deque<Record> records_;
-    std::deque<Block> blocks_;
-    std::size_t firstBlock_ = 0;  // the absolute number of blocks_.front()
+    std::map<std::uint32_t, Block> blocks_;  // by absolute number
+    std::uint32_t nextBlock_ = 0;
+    std::map<std::size_t, Pinned> pinned_;
     std::deque<OriginRange> origins_;
     std::vector<std::string> files_;
     std::unordered_map<std::string, std::uint32_t> fileIndex_;

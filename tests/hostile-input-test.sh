@@ -229,8 +229,18 @@ else
   (ulimit -v 1000000; row ten-million-lines $'10000000\nstill running'; exit $fail) || fail=1
   rm -f row.osl
   printf ':MODUL,"w"\n:MODUL,"w"\nk+\n' > w.osl
-  (ulimit -v 400000; timeout --preserve-status -s INT -k 20 4 "$runner" w.osl >out.txt 2>err.txt </dev/null)
+  (ulimit -v 400000; exec timeout -k 20 30 "$runner" w.osl >out.txt 2>err.txt </dev/null) &
+  pid=$!
+  rss() { awk '/^VmRSS:/ {print $2}' "/proc/$(pgrep -P "$pid" | head -1)/status" 2>/dev/null; }
+  sleep 1; early=$(rss)
+  sleep 3; late=$(rss)
+  pkill -INT -P "$pid"
+  wait "$pid"
   status=$?
+  # Flat: no more than 4 MiB more after three seconds more of module runs.
+  if [ -z "$early" ] || [ -z "$late" ] || [ $((late - early)) -gt 4096 ]; then
+    echo "module-twice: resident memory went from ${early:-?} KiB to ${late:-?} KiB"; fail=1
+  fi
   if [ "$status" != 130 ] || grep -q 'Не хватает памяти' out.txt ||
      ! grep -q '^! Слишком глубокая вложенность модулей!$' out.txt ||
      [ "$(tail -1 out.txt)" != "! Выполнение прервано" ]; then
