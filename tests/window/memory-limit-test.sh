@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # The window under an address-space limit (ulimit -v): a script of ten million stored lines
-# runs to its end, and a module that includes itself twice runs on in flat memory; neither
-# ends the window (an uncaught std::bad_alloc would abort it).
+# runs to its end, and a module that includes itself twice runs on in flat memory (measured);
+# neither ends the window (an uncaught std::bad_alloc would abort it).
 set -u
 window=$1
 work=$(mktemp -d)
@@ -26,7 +26,13 @@ rm -f lines.osl
 printf ':MODUL,"w"\n:MODUL,"w"\nk+\n' > w.osl
 (ulimit -v 2500000; exec env QT_QPA_PLATFORM=offscreen "$window" w.osl) >/dev/null 2>err.txt &
 pid=$!
-sleep 4
+rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
+sleep 2; early=$(rss)
+sleep 3; late=$(rss)
 kill -0 "$pid" 2>/dev/null || { echo "module twice: the window ended:"; tail -3 err.txt; fail=1; }
+# Flat: no more than 8 MiB more after three seconds more of module runs.
+if [ -z "$early" ] || [ -z "$late" ] || [ $((late - early)) -gt 8192 ]; then
+  echo "module twice: resident memory went from ${early:-?} KiB to ${late:-?} KiB"; fail=1
+fi
 grep -q 'bad_alloc' err.txt && { echo "module twice: ran out of memory"; fail=1; }
 exit $fail
