@@ -37,6 +37,18 @@ WORKLOAD_TABLE = [
     ("vars-many", "30k array elements written and summed", {"*": "449985000"}),
     ("print-many", "100k lines", {"*": "99999"}),
     ("builtin-calls", "200k LEN calls", {"*": "600000"}),
+    # Loops as the README and docs/language.md teach them, counting with i+ (bwBASIC has none).
+    ("loop-count", "loop-arith counting with i+", {"*": "499999500000"}),
+    ("nested-loops", "300 × 300 passes, the inner loop by label and GO", {"*": "13455000"}),
+    ("label-loop", "200k passes by label and conditional GO", {"*": "19999900000"}),
+    ("if-else", "IF and ELSE in 200k passes", {"*": "100000"}),
+    ("fractions", "200k passes of float sums", {"*": "2500287500.0"}),
+    ("char-pass", "MID over a 100k-character text", {"*": "10000"}),
+    ("array-index", "20k elements by a computed index", {"*": "199990000"}),
+    ("data-file", "50k lines written and read back", {"*": "1249975000"}),
+    ("modul-loop", "a two-line MODUL run 20k times", {"*": "200010000"}),
+    ("text-compare", "400k text comparisons", {"*": "400000"}),
+    ("two-vars", "two variables updated 300k times", {"*": "90000000000"}),
 ]
 PRINT_MANY_LINES = 100000
 
@@ -51,6 +63,7 @@ PEER_TABLE = [
 TYPED_LINES = 20000  # typed lines timed per run, with 10 and with 30,000 variables
 SAVEREG_CALLS = 200  # as in workloads/savereg.osl
 STARTS_PER_SAMPLE = 20  # start-up: processes started one after another per sample
+CHAR_PASS_SMALL = "char-pass-25k"  # char-pass on a quarter of the text, for its growth
 MEASURES = ["appends", "typed-line", "savereg", "start-up"]
 
 
@@ -111,6 +124,8 @@ def orsel_jobs(runner, binary, subjects, scratch):
         if name in subjects:
             jobs.append(Job((name, runner), [binary, f"{name}.osl"], expect["*"],
                             min_lines=PRINT_MANY_LINES if name == "print-many" else 0))
+    if "char-pass" in subjects:
+        jobs.append(Job((CHAR_PASS_SMALL, runner), [binary, f"{CHAR_PASS_SMALL}.osl"], "2500"))
     if "appends" in subjects:
         for count in ("400k", "1600k"):
             jobs.append(Job((f"appends-{count}", runner), [binary, f"appends-{count}.osl"],
@@ -144,7 +159,8 @@ def peer_jobs(peers, subjects):
     jobs = []
     for key, _, _, command in peers:
         for name, _, expect in WORKLOAD_TABLE:
-            if name in subjects:
+            # A workload without its file for this peer is left out for it.
+            if name in subjects and (WORKLOADS / command(name)[-1]).exists():
                 jobs.append(Job((name, key), command(name), expect.get(key, expect["*"]),
                                 min_lines=PRINT_MANY_LINES if name == "print-many" else 0))
     if "start-up" in subjects and any(key == "tcl" for key, *_ in peers):
@@ -211,6 +227,9 @@ def derived(jobs, runner):
     few, many = per_line(10), per_line(30000)
     out["typed-line"] = (few, many, ratio(many, few))
 
+    quarter, whole = m(CHAR_PASS_SMALL), m("char-pass")
+    out["char-pass"] = (quarter, whole, ratio(whole, quarter))
+
     saving, baseline = m("savereg"), m("savereg-baseline")
     out["savereg"] = (None if saving is None or baseline is None
                       else (saving - baseline) / SAVEREG_CALLS)
@@ -263,6 +282,10 @@ def report(jobs, peers, args, subjects, rounds_done):
             small, large, r = d["appends"]
             rows.append((title, "400k / 1.6M one-character appends",
                          f"{unit(small, ' s')} / {unit(large, ' s')}: {unit(r, '×')}"))
+        if "char-pass" in subjects:
+            quarter, whole, r = d["char-pass"]
+            rows.append((title, "MID pass over 25k / 100k characters",
+                         f"{unit(quarter, ' s')} / {unit(whole, ' s')}: {unit(r, '×')}"))
         if "typed-line" in subjects:
             few, many, r = d["typed-line"]
             rows.append((title, "a typed line with 10 / 30,000 variables",
@@ -318,8 +341,12 @@ def goal_rows(jobs, d, tcl_start, subjects):
             goals.append(("every workload at most as slow as Tcl at top level", "n/a", None))
     if "loop-arith" in subjects:
         r = ratio(median(jobs, ("loop-arith", "orsel")), median(jobs, ("loop-arith", "tcl-proc")))
-        goals.append(("loop-arith within 5× of Tcl in a proc", unit(r, "×"),
-                      None if r is None else r <= 5.0))
+        goals.append(("loop-arith within 3× of Tcl in a proc", unit(r, "×"),
+                      None if r is None else r <= 3.0))
+    if "char-pass" in subjects:
+        r = d["char-pass"][2]
+        goals.append(("the MID pass grows linearly: 4× the text in at most 4.5× the time",
+                      unit(r, "×"), None if r is None else r <= 4.5))
     if "appends" in subjects:
         r = d["appends"][2]
         goals.append(("1.6M appends in less than 4× the time of 400k", unit(r, "×"),
