@@ -104,17 +104,20 @@ std::optional<bool> PosixDataFile::AtEnd() {
 bool PosixDataFile::WriteLine(std::string_view line) {
     if (fd_ < 0 || mode_ == DataFileMode::Reading) return false;
     // A line that fails part-way (a full disk, a size limit) is cut off again, so that the next
-    // line does not continue a fragment.
-    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    // line does not continue a fragment. Only then is the end looked up: the part written ends
+    // there. A line written whole takes one system call.
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (before >= 0) {
+            const off_t end = done > 0 ? ::lseek(fd_, 0, SEEK_END) : -1;
+            if (end >= static_cast<off_t>(done)) {
+                const off_t before = end - static_cast<off_t>(done);
                 int cut;
                 do cut = ::ftruncate(fd_, before);
                 while (cut < 0 && errno == EINTR);
+                ::lseek(fd_, before, SEEK_SET);  // the next line follows the last whole one
             }
             return false;
         }
