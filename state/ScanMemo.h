@@ -21,11 +21,13 @@ namespace state {
 
 struct ScanStep {
     enum class Kind : std::uint8_t {
-        Target,       // the assignment target looked up (created when missing)
-        Literal,      // a literal into an operand slot
-        Variable,     // a variable looked up (created when missing) and read into a slot
-        TargetValue,  // the target's value read into a slot (an expression opening with an
-                      // operator)
+        Target,          // the assignment target looked up (created when missing)
+        Literal,         // a literal into an operand slot
+        Variable,        // a variable looked up (created when missing) and read into a slot
+        TargetValue,     // the target's value read into a slot (an expression opening with an
+                         // operator)
+        TrailingUpdate,  // "x+ ": the operand before slot updated in place, and the variable
+                         // named by text with it (none when text is empty)
     };
     Kind kind = Kind::Literal;
     int slot = 0;

@@ -444,7 +444,10 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
     s.Op(0);
     s.Opr(0);
     if (state::ScannedExpression* scanned = slot ? slot->Scanned.get() : FindScanned(in, text)) {
-        if (!ReplayScan(s, *scanned)) s.Reduce();
+        if (ReplayScan(s, *scanned)) return in.ResultText;
+        // A replayed trailing update may end the evaluation as the scan did.
+        if (!s.failure.empty()) return in.ResultText.assign(s.failure);
+        if (!s.refused) s.Reduce();
         return in.ResultText;
     }
     ScanRecorder recorder;

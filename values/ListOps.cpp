@@ -3,6 +3,7 @@
 // ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
 // scan and writes the variable table directly.
 #include <cmath>
+#include <functional>
 
 #include "text/CodePage.h"
 #include "values/Expression.h"
@@ -171,13 +172,29 @@ void Scan::ListWriteBack() {
 }
 
 void Scan::TrailingUpdate() {
-    NotReplayable();
     const int k = N;
     const std::int16_t code = Opr(k).Code;
     if (code < kAdd || code > kPow || k < 1) return;
+    // Recorded with the variable's name when the update writes one, so that a replay repeats it.
+    const bool writes = IsVarOperand && !Protected(Token());
+    if (writes)
+        RecordToken(state::ScanStep::Kind::TrailingUpdate);
+    else
+        RecordStep(state::ScanStep::Kind::TrailingUpdate);
+    UpdateInPlace(k, code,
+                  writes ? std::function<int()>([this] {
+                      std::string name(Token());
+                      return FindOrAddVar(in, name);
+                  })
+                         : std::function<int()>());
+}
+
+void Scan::UpdateInPlace(int k, std::int16_t code, const std::function<int()>& targetRow) {
     Op(k);  // both slots exist before a reference into the table is taken
     Operand& left = Op(k - 1);
     std::string v = left.Value;
+    double number = 0;
+    bool whole = false;  // v is the digits of number, which reads back from them exactly
     if (left.Type == kString) {
         const std::size_t grows = code == kAdd ? 1 : code == kMul ? 2 : code == kPow ? v.size() : 0;
         if (!TextFits(in, v.size(), grows)) {
@@ -202,7 +219,8 @@ void Scan::TrailingUpdate() {
                 break;
         }
     } else {
-        const double x = TextToNumber(v);
+        double x;
+        if (!in.Config.Caches || !left.Number.Recall(v, x)) x = TextToNumber(v);
         double r = 1;  // "x/ " gives 1
         switch (code) {
             case kAdd:
@@ -224,18 +242,19 @@ void Scan::TrailingUpdate() {
             return;
         }
         v = NumberToText(r);
+        whole = r == std::trunc(r) && std::fabs(r) < 1e15;
+        number = r == 0 ? 0.0 : r;
         if (code >= kMul) Op(k).Value = "1";
     }
     left.Value = v;
-    if (IsVarOperand && !Protected(Token())) {
-        std::string name(Token());
-        const int row = FindOrAddVar(in, name);
-        if (row != 0) {
-            auto& cells = in.VarTable.Row(row);
-            cells.Value = std::move(v);
-            if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
-        }
-    }
+    if (whole) left.Number.Remember(left.Value, number);
+    if (!targetRow) return;
+    const int row = targetRow();
+    if (row == 0) return;
+    auto& cells = in.VarTable.Row(row);
+    cells.Value = std::move(v);
+    if (whole) cells.Number.Remember(cells.Value, number);
+    if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
 }
 
 }  // namespace values

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "values/Expression.h"
 #include "values/Numbers.h"
@@ -54,6 +55,7 @@ int NumberFormOperators(const state::ScannedExpression& e) {
     std::array<bool, kNumberFormSlots> filled{};
     for (std::size_t i = 0; i < e.steps.size(); ++i) {
         const state::ScanStep& step = e.steps[i];
+        if (step.kind == Kind::TrailingUpdate) return -1;
         if (step.kind == Kind::Target) {
             if (i != 0) return -1;
             continue;
@@ -153,11 +155,13 @@ void LoadLiteral(Scan& s, const state::ScanStep& step) {
     op.Data = false;  // a data literal is never recorded
 }
 
-// A replayed "x=x+y" with a text x may append to x where it stands.
+// A replayed "x=x+y" with a text x may append to x where it stands ("x=x+ " reads x's text
+// for its update first).
 bool Appends(const Interpreter& in, const state::ScannedExpression& scanned) {
     const auto& ops = scanned.operators;
     return in.ResultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
-           (ops.size() == 2 || ops[2].Code == kNone);
+           (ops.size() == 2 || ops[2].Code == kNone) && !scanned.steps.empty() &&
+           scanned.steps.back().kind != Kind::TrailingUpdate;
 }
 
 // ReplayScan of a scan that fits the number form: every lookup first, then the operands are
@@ -185,6 +189,8 @@ bool ReplayNumberForm(Scan& s, state::ScannedExpression& scanned) {
             case Kind::TargetValue:
                 rows[slot] = in.AssignRow;
                 break;
+            case Kind::TrailingUpdate:
+                continue;  // never in the number form (NumberFormOperators)
         }
         const auto& cells = in.VarTable.Row(rows[slot]);
         onNumbers = onNumbers && IsIntegerType(cells.Type) &&
@@ -282,6 +288,12 @@ bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
                 break;
             case Kind::TargetValue:
                 Load(s, step.slot, in.AssignRow, appends);
+                break;
+            case Kind::TrailingUpdate:
+                s.UpdateInPlace(
+                    step.slot, scanned.operators[static_cast<std::size_t>(step.slot)].Code,
+                    step.text.empty() ? std::function<int()>()
+                                      : [&in, &step] { return RowOf(in, step); });
                 break;
         }
     }

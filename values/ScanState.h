@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,9 @@ struct Scan {
     void Apostrophe();
     void ListWriteBack();
     void TrailingUpdate();
+    // The trailing update of operand slot k - 1 by operator code (k is its slot); targetRow,
+    // when given, finds the row of the variable that receives the new value.
+    void UpdateInPlace(int k, std::int16_t code, const std::function<int()>& targetRow);
     void ClosePostfix();
 
     // The reduction: applies the operators and leaves the result in ResultText.

@@ -17,7 +17,23 @@
 
 namespace {
 
-using testing_support::Orsel;
+// The test double with a bound on the run: a loop that a fault keeps from ending is stopped,
+// as Ctrl+C would stop it, after this many polls of the stop request.
+constexpr int kStopAfterPolls = 200000;
+
+struct BoundedHost : testing_support::TestHost {
+    int polls = 0;
+    bool StopRequested() override { return ++polls > kStopAfterPolls; }
+};
+
+struct Orsel {
+    explicit Orsel(state::Configuration config) : in(host, host, config) {}
+    BoundedHost host;
+    state::Interpreter in;
+    void Type(std::string_view line) {
+        runner::RunTypedLine(in, text::Utf8ToCp1251(line), {"-e", 1});
+    }
+};
 
 // Everything a run leaves that a user can see.
 struct Seen {
@@ -28,7 +44,7 @@ struct Seen {
 };
 
 Seen SeenIn(const Orsel& orsel) {
-    Seen seen{orsel.Printed(), orsel.host.Errors, {}};
+    Seen seen{orsel.host.Output, orsel.host.Errors, {}};
     for (int row = 1; row <= orsel.in.VarTable.Count(); ++row) {
         const auto& cells = orsel.in.VarTable.Row(row);
         seen.variables.emplace_back(cells.Name, cells.Value, cells.Type);
@@ -52,9 +68,8 @@ Seen RunAsScript(bool caches, const std::string& script) {
 // times: a loop that never ends runs as long in both).
 Seen RunAsTyped(bool caches, const std::vector<std::string_view>& lines) {
     Orsel orsel(state::Configuration{caches});
-    for (auto line : lines) orsel.Type({line});
-    for (int i = 0; i < 1000 && orsel.in.ProgramCounter != orsel.in.LineCount; ++i)
-        orsel.Type({"."});
+    for (auto line : lines) orsel.Type(line);
+    for (int i = 0; i < 1000 && orsel.in.ProgramCounter != orsel.in.LineCount; ++i) orsel.Type(".");
     return SeenIn(orsel);
 }
 
@@ -140,6 +155,9 @@ const Case kScannerCases[] = {
     {{":DO,1,2", "a;b;c;=1;2;3;", "x[1..3]=0!", "=b+x[2]", "a!=7!", "=a", "=m[]", "n[1..2]=5",
       "."}},
     {{"i=0", ":DO,i<3", "x=i", "x=", "x=*2", "x=+1", "x=>3", "=x", "i+", "."}},
+    {{"x=10",     "t=\"ab\"", ".p:=1",  "i=0",  ":DO,i<12", "x^ ",   "=x", "t* ",
+      "t/ ",      "t^ ",      "=LEN,t", ".p+ ", "=.p",      "y=i+ ", "=y", "=5+ ",
+      "a[(i)]+ ", "=a[(i)]",  "z=z- ",  "w* ",  "i+",       "."}},
     {{"f=1.5", "t=\"ab\"", "n=2", ":DO,1,2", "=n+f", "=n+t", "n=n+1", "=t+n", "f=f+n", "."}},
 };
 
