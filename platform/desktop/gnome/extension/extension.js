@@ -98,7 +98,7 @@ async function activate(window) {
 class DesktopService {
     constructor(keyboard) {
         this._keyboard = keyboard;
-        this._group = null;  // the keymap's group, once a switch has reported it
+        this._group = null;  // the keymap's group as last reported; at first, the source's
     }
 
     ListWindows() {
@@ -185,8 +185,9 @@ class DesktopService {
 
     async _switchTo(manager, index) {
         const group = this._groupOf(manager, index);
-        const active = () => manager.currentSource?.index === index &&
-            (this._group ?? group) === group;
+        this._group ??= this._groupOf(manager, manager.currentSource?.index ?? 0);
+        // Confirmed only by the keymap's own report: the source's index changes at once.
+        const active = () => manager.currentSource?.index === index && this._group === group;
         if (active()) return;
         // The keys already sent are taken in the input thread: let them arrive in their group.
         await sleep(SWITCH_SETTLE_MS);
