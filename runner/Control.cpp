@@ -123,6 +123,7 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
 
 void Modul(Interpreter& in, const ControlLine& line, int) {
     const std::string name = FirstArgument(in, line);
+    const bool data = in.ResultData;
     if (name == "0" || name.empty()) return;
     if (in.ModuleDepth >= kMaxModuleDepth) {
         PrintError(in, "! Слишком глубокая вложенность модулей!"_cp);
@@ -130,10 +131,11 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
     }
     // A name that came from outside as data names its file by the characters it stands for.
     const std::string path =
-        ModulePath(in, in.ResultData ? text::RestoreData(name) : text::RestoreLiterals(name));
+        ModulePath(in, data ? text::RestoreData(name) : text::RestoreLiterals(name));
     const auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
-        PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) + name);
+        PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) +
+                           (data ? text::DataAsProtected(name) : name));
         return;
     }
     const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));

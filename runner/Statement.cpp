@@ -135,7 +135,10 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     }
     if (text.find('(') != std::string::npos && !EvalGroups(in, text)) return false;
     EvalStatement(in, text);
-    if (result) *result = in.ResultText;  // taken before printing renders it
+    // Taken before printing renders it. Raw statement text (IF's then-text) leaves as a value
+    // with its data shown as before, never as data literals.
+    if (result)
+        *result = in.ResultData ? in.ResultText : text::DataLiteralsAsProtected(in.ResultText);
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintResult(in);
         in.EchoRequested = false;

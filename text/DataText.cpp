@@ -170,6 +170,10 @@ std::string RenderData(std::string_view data) {
     return RenderOutput(Unguard(data));
 }
 
+std::string DataAsProtected(std::string_view data) {
+    return Unguard(data);
+}
+
 std::string DataLiteral(std::string_view data) {
     std::string out;
     out.reserve(data.size() + kLiteralStart.size() + 2);
@@ -190,6 +194,76 @@ std::string DataLiteral(std::string_view data) {
 bool IsDataLiteral(std::string_view inner) {
     return inner.size() >= kLiteralStart.size() &&
            inner.substr(0, kLiteralStart.size()) == kLiteralStart;
+}
+
+namespace {
+
+constexpr std::string_view kLiteralOpening = "\"\x98\x01";
+
+// Where the data literal that opens at `open` ends: at its closing quote, or at the end of s.
+std::size_t LiteralEnd(std::string_view s, std::size_t open) {
+    const std::size_t close = s.find('"', open + kLiteralOpening.size());
+    return close == std::string_view::npos ? s.size() : close + 1;
+}
+
+// s with every data literal replaced by `shown` of its data text; `position` (1-based, 0 for
+// none) follows its character.
+template <typename Shown>
+std::string ReplaceDataLiterals(std::string_view s, Shown shown, int& position) {
+    std::string out;
+    out.reserve(s.size());
+    const std::size_t at = position > 0 ? static_cast<std::size_t>(position - 1) : s.size() + 1;
+    int moved = position;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t open = s.find(kLiteralOpening, i);
+        const std::size_t copyEnd = open == std::string_view::npos ? s.size() : open;
+        if (at >= i && at < copyEnd) moved = static_cast<int>(out.size() + (at - i) + 1);
+        out += s.substr(i, copyEnd - i);
+        if (open == std::string_view::npos) {
+            i = s.size();
+            break;
+        }
+        const std::size_t end = LiteralEnd(s, open);
+        const bool closed = s[end - 1] == '"' && end - 1 > open;
+        const std::string_view inner = s.substr(open + 1, end - open - 1 - (closed ? 1 : 0));
+        const std::string text = '"' + shown(ReadDataLiteral(inner)) + (closed ? "\"" : "");
+        // A position inside the literal: its quote, or the first character of its text.
+        if (at >= open && at < end)
+            moved = static_cast<int>(out.size() +
+                                     (at == open                ? 0
+                                      : at == end - 1 && closed ? text.size() - 1
+                                                                : 1) +
+                                     1);
+        out += text;
+        i = end;
+    }
+    if (at >= s.size() && position > 0) moved = static_cast<int>(out.size() + (at - s.size()) + 1);
+    position = moved;
+    return out;
+}
+
+}  // namespace
+
+std::size_t FindOutsideDataLiterals(std::string_view s, std::string_view what, std::size_t from) {
+    for (std::size_t i = from; i < s.size();) {
+        const std::size_t found = s.find(what, i);
+        const std::size_t open = s.find(kLiteralOpening, i);
+        if (found == std::string_view::npos || found < open) return found;
+        i = LiteralEnd(s, open);
+    }
+    return std::string_view::npos;
+}
+
+std::string DataLiteralsAsProtected(std::string_view statement) {
+    if (statement.find(kLiteralOpening) == std::string_view::npos) return std::string(statement);
+    int none = 0;
+    return ReplaceDataLiterals(statement, Unguard, none);
+}
+
+std::string DataLiteralsShown(std::string_view statement, int& position) {
+    if (statement.find(kLiteralOpening) == std::string_view::npos) return std::string(statement);
+    return ReplaceDataLiterals(statement, RestoreData, position);
 }
 
 std::string ReadDataLiteral(std::string_view inner) {

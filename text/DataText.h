@@ -29,9 +29,26 @@ std::string RestoreData(std::string_view data);
 // apostrophe guard, so that data prints as it always has.
 std::string RenderData(std::string_view data);
 
+// A data text in the plain protected form (its guards undone): what a statement held for it
+// before data was marked. RenderData is RenderOutput of it.
+std::string DataAsProtected(std::string_view data);
+
 // The data literal a group's data result is put into the statement as; the scanner reads it
 // back with ReadDataLiteral.
 std::string DataLiteral(std::string_view data);
+
+// The first `what` at or after `from` that is not inside a data literal; npos when none.
+std::size_t FindOutsideDataLiterals(std::string_view s, std::string_view what,
+                                    std::size_t from = 0);
+
+// Raw statement text that leaves as a value or is printed (the then-text of IF), with each data
+// literal in it written as a string literal of its data's protected form: the text as it was
+// shown before data was marked. Never to be run again: the data would read as code there.
+std::string DataLiteralsAsProtected(std::string_view statement);
+
+// A statement for an error report: each data literal in it as a quoted text of the characters
+// its data stands for. `position` (1-based in statement) moves to the same character.
+std::string DataLiteralsShown(std::string_view statement, int& position);
 
 // The most bytes one character from outside can take in a data literal: a "{" becomes the
 // six of its protected form "'<<'" with both apostrophes escaped.

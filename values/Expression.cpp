@@ -464,9 +464,11 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
     }
     if (slot && !recorder.replayable) slot->Unreplayable = true;
     if (s.error) {
-        in.ResultText = SyntaxErrorMessage(s.ErrorPos);
-        in.FailedStatement.assign(text);
+        // Counted in the statement with its data shown as quoted texts, not in the data
+        // literals' escapes.
         in.FailedPosition = s.ErrorPos;
+        in.FailedStatement = text::DataLiteralsShown(text, in.FailedPosition);
+        in.ResultText = SyntaxErrorMessage(in.FailedPosition);
         return in.ResultText;
     }
     if (!s.failure.empty()) return in.ResultText.assign(s.failure);

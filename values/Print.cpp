@@ -42,7 +42,8 @@ void Show(state::Interpreter& in, const std::string& text) {
 }  // namespace
 
 void PrintOut(state::Interpreter& in, std::string& text) {
-    text = text::RenderOutput(text);
+    // Raw statement text (IF's then-text) shows its data as statements showed it before.
+    text = text::RenderOutput(text::DataLiteralsAsProtected(text));
     Show(in, text);
 }
 

@@ -9,6 +9,7 @@
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
+#include "text/DataText.h"
 #include "values/Numbers.h"
 
 namespace builtins {
@@ -34,11 +35,11 @@ struct Bounds {
 // the argument cursor, which is put back.
 Bounds ReadRange(Call& call, std::string_view argument) {
     const int cursor = call.in.ScanPos;
-    const std::size_t dots = argument.find("..");
+    const std::size_t dots = text::FindOutsideDataLiterals(argument, "..");
     const std::size_t first = std::min(argument.find_first_not_of(' '), dots);
     std::size_t from = dots + 2;
     while (argument.substr(from, 2) == "..") from += 2;
-    const std::size_t blank = argument.find(' ', from);
+    const std::size_t blank = text::FindOutsideDataLiterals(argument, " ", from);
     const std::string_view highText = argument.substr(
         from, blank == std::string_view::npos ? std::string_view::npos : blank - from);
     Bounds bounds;
@@ -56,7 +57,8 @@ void Rnd(Call& call) {
     PrepareArguments(call);
     const std::string argument = NextArgument(call);
     Bounds bounds;
-    if (argument.find("..") != std::string::npos)
+    // Dots inside data are the data's own.
+    if (text::FindOutsideDataLiterals(argument, "..") != std::string::npos)
         bounds = ReadRange(call, argument);
     else
         bounds.high = EvaluateBound(call, argument);

@@ -3,6 +3,9 @@
 // the ":IF" control line); EXIT stops a replay; END closes every block and ends the program.
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "builtins/core/Arguments.h"
 #include "text/CodePage.h"
@@ -17,11 +20,24 @@ namespace {
 
 using text::operator""_cp;
 
+// The data text of a raw argument that is one group's data result alone (a data literal).
+std::optional<std::string> DataAlone(std::string_view raw) {
+    const std::string_view written = text::TrimBlanks(raw);
+    if (written.size() < 2 || written.front() != '"' || written.back() != '"') return {};
+    const std::string_view inner = written.substr(1, written.size() - 2);
+    if (!text::IsDataLiteral(inner) || inner.find('"') != std::string_view::npos) return {};
+    return text::ReadDataLiteral(inner);
+}
+
 // "IF,condition,then,else": the condition is a number as written (or a group already replaced
-// by its value); the then-text is returned as written, the else-part is evaluated.
+// by its value: data is read as the number it holds); the then-text is returned as written,
+// the else-part is evaluated.
 void If(Call& call) {
     PrepareArguments(call);
-    const double condition = std::floor(values::TextToNumber(NextArgument(call)));
+    const std::string conditionText = NextArgument(call);
+    const std::optional<std::string> conditionData = DataAlone(conditionText);
+    const double condition =
+        std::floor(values::TextToNumber(conditionData ? *conditionData : conditionText));
     if (!(condition >= -2147483648.0 && condition <= 2147483647.0)) throw Failure{};
     const std::string thenText = RestoreCommas(NextArgument(call));
     std::string elseValue;
@@ -32,12 +48,11 @@ void If(Call& call) {
     }
     call.DecidesData = true;
     if (condition > 0) {
-        // A then-part that is a group's data result alone is that data.
-        const std::string_view written = text::TrimBlanks(thenText);
-        const bool quoted = written.size() >= 2 && written.front() == '"' && written.back() == '"';
-        const std::string_view inner = quoted ? written.substr(1, written.size() - 2) : written;
-        call.Data = quoted && text::IsDataLiteral(inner);
-        call.in.ResultText = call.Data ? text::ReadDataLiteral(inner) : thenText;
+        // A then-part that is a group's data result alone is that data; other then-text keeps
+        // its data literals, so that an enclosing statement reads them as data.
+        std::optional<std::string> data = DataAlone(thenText);
+        call.Data = data.has_value();
+        call.in.ResultText = data ? std::move(*data) : thenText;
     } else {
         call.Data = elseData;
         call.in.ResultText = elseValue;
