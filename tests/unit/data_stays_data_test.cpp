@@ -68,6 +68,18 @@ struct FolderOrsel {
             commandLines.emplace_back(commandLine);
             return 1;
         }
+        // The statements error reports point into, UTF-8, with "^" before the character
+        // pointed at.
+        std::vector<std::string> pointed;
+        void ReportErrorIn(const state::Origin& where, std::string_view message,
+                           const state::ErrorContext& context) override {
+            if (context.Position > 0) {
+                std::string marked(context.Evaluated);
+                marked.insert(std::min(marked.size(), std::size_t(context.Position - 1)), "^");
+                pointed.push_back(text::Cp1251ToUtf8(marked));
+            }
+            TestHost::ReportErrorIn(where, message, context);
+        }
     } host;
     state::Interpreter in{host, host};
 
@@ -76,6 +88,7 @@ struct FolderOrsel {
     }
     std::string Eval(std::string_view line) {
         host.Output.clear();
+        host.pointed.clear();
         Type({line});
         return host.Output.empty() ? "" : text::Cp1251ToUtf8(host.Output.back());
     }
@@ -256,14 +269,29 @@ const std::vector<Source> kSources = {
      }},
 };
 
-// The ways a text gets back into a statement, and what the line prints when it prints the
-// data itself (none: whatever it prints).
+// The ways a text gets back into a statement, what the line prints when it prints the data
+// itself (none: whatever it prints), and where a syntax error report points (none: no error
+// that names a position).
 struct Route {
     std::string line;
     std::string (*prints)(const std::string& data);
+    std::string (*points)(const std::string& data) = nullptr;
 };
 std::string Same(const std::string& d) {
     return d;
+}
+// Data inside raw statement text, printed: as printing showed it before data was marked.
+std::string Shown(const std::string& d) {
+    return text::Cp1251ToUtf8(
+        text::RenderOutput(text::ProtectSpecialCharacters(text::Utf8ToCp1251(d))));
+}
+// A condition reads as the number the data begins with.
+std::string YesWhenItBeginsWithANumber(const std::string& d) {
+    return d[0] >= '1' && d[0] <= '9' ? "yes" : "no";
+}
+std::string SyntaxErrorAfter(const std::string& d) {
+    // The statement ="d"+*3: the "*" is character 5 after the data.
+    return "! Ошибка в строке выражения! Позиция: " + std::to_string(d.size() + 5);
 }
 std::string Upper(const std::string& d) {
     return text::Cp1251ToUtf8(text::UpperCase(text::Utf8ToCp1251(d)));
@@ -302,6 +330,15 @@ const std::vector<Route> kRoutes = {
     {"u=(UNCRIPT,\"c.txt\")", nullptr},
     {"=(u)", nullptr},
     {"=(@OPEN,\"in.txt\")", nullptr},
+    {"=IF,1,(l)+1", [](const std::string& d) { return Shown(d) + "+1 "; }},
+    {"=IF,1,a(l)b", [](const std::string& d) { return "a" + Shown(d) + "b "; }},
+    {"=IF,1,(l)+(l)", [](const std::string& d) { return Shown(d) + "+" + Shown(d) + " "; }},
+    {"=IF,(l),\"yes\",\"no\"", YesWhenItBeginsWithANumber},
+    {"=(RND,(l))<101", [](const std::string&) { return std::string("1"); }},
+    {"=(RND,1..(l))<101", [](const std::string&) { return std::string("1"); }},
+    {"=(l)+*3", SyntaxErrorAfter, [](const std::string& d) { return "=\"" + d + "\"+^*3 "; }},
+    {"=(IF,1,(l)+*3)", SyntaxErrorAfter,
+     [](const std::string& d) { return "=\"" + d + "\"+^*3 "; }},
 };
 
 class DataRoutes : public testing_support::ScratchDirectory {
@@ -330,6 +367,15 @@ TEST_F(DataRoutes, NothingRunsByAnyRoute) {
                 const std::string printed = o.Eval(route.line);
                 if (route.prints) {
                     EXPECT_EQ(printed, route.prints(line));
+                }
+                // Nothing shows a data literal: every one begins with these bytes (a cipher text
+                // may hold the first alone).
+                for (const auto& shown : o.Printed())
+                    EXPECT_EQ(shown.find("\x98\x01"), std::string::npos);
+                for (const auto& shown : o.host.pointed)
+                    EXPECT_EQ(shown.find("\u0098\u0001"), std::string::npos);
+                if (route.points) {
+                    EXPECT_EQ(o.host.pointed, std::vector<std::string>{route.points(line)});
                 }
                 EXPECT_TRUE(Exists("keep.txt"));
                 EXPECT_FALSE(Exists("77"));
