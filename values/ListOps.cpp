@@ -2,7 +2,9 @@
 // List assignment ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the apostrophe forms
 // ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
 // scan and writes the variable table directly.
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "text/CodePage.h"
@@ -189,17 +191,17 @@ void Scan::TrailingUpdate() {
                          : std::function<int()>());
 }
 
-void Scan::UpdateInPlace(int k, std::int16_t code, const std::function<int()>& targetRow) {
+std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code,
+                                          const std::function<int()>& targetRow) {
     Op(k);  // both slots exist before a reference into the table is taken
     Operand& left = Op(k - 1);
-    std::string v = left.Value;
-    double number = 0;
-    bool whole = false;  // v is the digits of number, which reads back from them exactly
+    std::optional<double> whole;  // the new value is the digits of this number
     if (left.Type == kString) {
+        std::string& v = left.Value;
         const std::size_t grows = code == kAdd ? 1 : code == kMul ? 2 : code == kPow ? v.size() : 0;
         if (!TextFits(in, v.size(), grows)) {
             refused = true;  // the variable keeps its text
-            return;
+            return std::nullopt;
         }
         switch (code) {
             case kAdd:
@@ -215,12 +217,12 @@ void Scan::UpdateInPlace(int k, std::int16_t code, const std::function<int()>& t
                 if (!v.empty()) v.erase(0, 1);
                 break;
             case kPow:
-                v += v;
+                v += std::string(v);
                 break;
         }
     } else {
         double x;
-        if (!in.Config.Caches || !left.Number.Recall(v, x)) x = TextToNumber(v);
+        if (!in.Config.Caches || !left.Number.Recall(left.Value, x)) x = TextToNumber(left.Value);
         double r = 1;  // "x/ " gives 1
         switch (code) {
             case kAdd:
@@ -239,22 +241,30 @@ void Scan::UpdateInPlace(int k, std::int16_t code, const std::function<int()>& t
         // Beyond the range of numbers the variable keeps its value, as after an operator.
         if (std::isinf(r)) {
             failure = "! Переполнение!"_cp;
-            return;
+            return std::nullopt;
         }
-        v = NumberToText(r);
-        whole = r == std::trunc(r) && std::fabs(r) < 1e15;
-        number = r == 0 ? 0.0 : r;
         if (code >= kMul) Op(k).Value = "1";
+        if (r == std::trunc(r) && std::fabs(r) < 1e15) {
+            // Written in place as NumberToText writes it: every digit.
+            char digits[24];
+            const auto [end, ec] =
+                std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(r));
+            (void)ec;
+            left.Value.assign(digits, end);
+            whole = r == 0 ? 0.0 : r;
+            left.Number.Remember(left.Value, *whole);
+        } else {
+            left.Value = NumberToText(r);
+        }
     }
-    left.Value = v;
-    if (whole) left.Number.Remember(left.Value, number);
-    if (!targetRow) return;
+    if (!targetRow) return whole;
     const int row = targetRow();
-    if (row == 0) return;
+    if (row == 0) return whole;
     auto& cells = in.VarTable.Row(row);
-    cells.Value = std::move(v);
-    if (whole) cells.Number.Remember(cells.Value, number);
+    cells.Value.assign(left.Value);
+    if (whole) cells.Number.Remember(cells.Value, *whole);
     if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
+    return whole;
 }
 
 }  // namespace values

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "values/Expression.h"
 #include "values/Numbers.h"
@@ -289,12 +290,25 @@ bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
             case Kind::TargetValue:
                 Load(s, step.slot, in.AssignRow, appends);
                 break;
-            case Kind::TrailingUpdate:
-                s.UpdateInPlace(
-                    step.slot, scanned.operators[static_cast<std::size_t>(step.slot)].Code,
-                    step.text.empty() ? std::function<int()>()
-                                      : [&in, &step] { return RowOf(in, step); });
+            case Kind::TrailingUpdate: {
+                const std::int16_t code =
+                    scanned.operators[static_cast<std::size_t>(step.slot)].Code;
+                const std::string& type = s.Op(step.slot - 1).Type;
+                const bool integer = type.empty() || IsIntegerType(type);
+                const std::optional<double> whole = s.UpdateInPlace(
+                    step.slot, code, step.text.empty() ? std::function<int()>() : [&in, &step] {
+                        return RowOf(in, step);
+                    });
+                // "x+ " or "x- " of an integer, alone: its result is the new value, which the
+                // reduction would write as the same digits.
+                if (whole && integer && (code == kAdd || code == kSub) && step.slot == 1 &&
+                    OperatorCount(scanned.operators) == 1) {
+                    if (scanned.listsWritten) in.ListsWritten = true;
+                    s.StoreNumber(*whole);
+                    return true;
+                }
                 break;
+            }
         }
     }
     s.operators.assign(scanned.operators.begin(), scanned.operators.end());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,8 +151,10 @@ struct Scan {
     void ListWriteBack();
     void TrailingUpdate();
     // The trailing update of operand slot k - 1 by operator code (k is its slot); targetRow,
-    // when given, finds the row of the variable that receives the new value.
-    void UpdateInPlace(int k, std::int16_t code, const std::function<int()>& targetRow);
+    // when given, finds the row of the variable that receives the new value. Gives the new
+    // value's number when the value is the digits of a whole number below 1E15.
+    std::optional<double> UpdateInPlace(int k, std::int16_t code,
+                                        const std::function<int()>& targetRow);
     void ClosePostfix();
 
     // The reduction: applies the operators and leaves the result in ResultText.
