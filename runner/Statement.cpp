@@ -138,7 +138,9 @@ bool EvalNestedInto(Interpreter& in, std::string& text, std::string* result) {
     // Taken before printing renders it. Raw statement text (IF's then-text) leaves as a value
     // with its data shown as before, never as data literals.
     if (result)
-        *result = in.ResultData ? in.ResultText : text::DataLiteralsAsProtected(in.ResultText);
+        *result = in.ResultData || !text::MayHoldDataLiteral(in.ResultText)
+                      ? in.ResultText
+                      : text::DataLiteralsAsProtected(in.ResultText);
     if (text::IsErrorResult(in.ResultText) || in.EchoRequested) {
         PrintResult(in);
         in.EchoRequested = false;

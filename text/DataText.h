@@ -41,6 +41,11 @@ std::string DataLiteral(std::string_view data);
 std::size_t FindOutsideDataLiterals(std::string_view s, std::string_view what,
                                     std::size_t from = 0);
 
+// Whether a text may hold a data literal (a quick test for the paths every text takes).
+inline bool MayHoldDataLiteral(std::string_view s) {
+    return s.find('\x98') != std::string_view::npos;
+}
+
 // Raw statement text that leaves as a value or is printed (the then-text of IF), with each data
 // literal in it written as a string literal of its data's protected form: the text as it was
 // shown before data was marked. Never to be run again: the data would read as code there.

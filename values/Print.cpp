@@ -43,7 +43,8 @@ void Show(state::Interpreter& in, const std::string& text) {
 
 void PrintOut(state::Interpreter& in, std::string& text) {
     // Raw statement text (IF's then-text) shows its data as statements showed it before.
-    text = text::RenderOutput(text::DataLiteralsAsProtected(text));
+    if (text::MayHoldDataLiteral(text)) text = text::DataLiteralsAsProtected(text);
+    text = text::RenderOutput(text);
     Show(in, text);
 }
 

@@ -22,6 +22,7 @@ using text::operator""_cp;
 
 // The data text of a raw argument that is one group's data result alone (a data literal).
 std::optional<std::string> DataAlone(std::string_view raw) {
+    if (!text::MayHoldDataLiteral(raw)) return {};
     const std::string_view written = text::TrimBlanks(raw);
     if (written.size() < 2 || written.front() != '"' || written.back() != '"') return {};
     const std::string_view inner = written.substr(1, written.size() - 2);
