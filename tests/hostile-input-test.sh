@@ -153,6 +153,23 @@ for f in 77 71; do [ -e "$f" ] && { echo "data-routes: a file $f was created"; f
 cmp -s in.txt copied.txt || { echo "data-routes: READ and WRITE changed the file"; fail=1; }
 cmp -s in.txt whole.txt || { echo "data-routes: @OPEN and @SAVE changed the file"; fail=1; }
 
+# --- Data inside raw statement text: IF's then-text prints it as printing always did, and the
+# error report shows the statement with the data as a quoted text, the caret under the "*".
+printf 'f(x) = "y" {z} $5\r\n' > in.txt
+cat > row.osl <<'EOF2'
+OPEN,"in.txt"
+l=(READ,)
+CLOSE,
+=IF,1,(l)+1
+=(l)+*3
+="still running"
+EOF2
+row data-in-statement-text $'f(x) = "y" {z} $5+1 \n! Ошибка в строке выражения! Позиция: 22\nstill running' 1 \
+  'as evaluated: ="f(x) = "y" {z} \$5"+\*3'
+awk '/as evaluated:/ { want = index($0, "+*3") + 1; getline; if (index($0, "^") != want) bad = 1; seen = 1 }
+     END { exit !(seen && !bad) }' err.txt || { echo "data-in-statement-text: the caret is not under the *"; fail=1; }
+grep -q $'\xc2\x98' out.txt err.txt && { echo "data-in-statement-text: escape bytes shown"; fail=1; }
+
 # --- A data line longer than the text limit: every piece READ gives can be used ------------
 {
   head -c 67109864 /dev/zero | tr '\0' 'x'; printf '\r\n'
