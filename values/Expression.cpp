@@ -10,6 +10,7 @@
 #include "text/DataText.h"
 #include "text/Primitives.h"
 #include "values/CharTable.h"
+#include "values/DataIndex.h"
 #include "values/Numbers.h"
 #include "values/ScanMemo.h"
 #include "values/ScanState.h"
@@ -432,7 +433,10 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         reshaped.assign(text::TrimBlanks(expression));
         reshaped += ' ';
     }
-    const std::string_view text = shaped ? expression : std::string_view(reshaped);
+    std::string_view text = shaped ? expression : std::string_view(reshaped);
+    // Data that names one plain element between an index's brackets is written as that name.
+    std::optional<std::string> indexed;
+    if (text::MayHoldDataLiteral(text) && (indexed = DataIndexesAsNames(text))) text = *indexed;
     if (const auto literal = PlainTextLiteral(text)) {
         if (text::IsDataLiteral(*literal)) {
             in.ResultData = true;

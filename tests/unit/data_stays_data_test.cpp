@@ -390,6 +390,49 @@ TEST_F(DataRoutes, NothingRunsByAnyRoute) {
     }
 }
 
+// Data as an element's index: one plain element name (a whole number or a word) names that
+// element as if the script had written it; any other data text there is a syntax error and
+// runs nothing, creates no variable and names no range.
+struct DataIndex {
+    std::string line;
+    std::string element;  // empty: the index is refused
+};
+const std::vector<DataIndex> kDataIndexes = {
+    {"5", "x[5]"}, {"abc", "x[abc]"}, {"1..100", ""}, {"1]", ""},
+    {"a,b", ""},   {"(KILL,f)", ""},  {"5+1", ""},    {"x[1]", ""},
+};
+
+TEST_F(DataRoutes, DataIndexNamesOnePlainElement) {
+    testing_support::ScopedEnvironment config("XDG_CONFIG_HOME", ConfigFolder());
+    for (const auto& source : kSources) {
+        for (const auto& row : kDataIndexes) {
+            SCOPED_TRACE(source.name + ": " + row.line);
+            Make("keep.txt", "keep");
+            FolderOrsel o;
+            o.Type({"f=\"keep.txt\""});
+            for (const auto& load : source.load(o, row.line)) o.Type({load});
+            ASSERT_EQ(o.Eval("=l"), row.line);
+            const int before = o.in.VarTable.Count();
+            const std::string assigned = o.Eval("x[(l)]=7");
+            const std::string read = o.Eval("=x[(l)]");
+            if (!row.element.empty()) {
+                EXPECT_EQ(assigned, "");
+                EXPECT_EQ(read, "7");
+                EXPECT_EQ(o.Var(row.element), "7");
+                EXPECT_EQ(o.in.VarTable.Count(), before + 1);
+            } else {
+                EXPECT_EQ(assigned.rfind("! ", 0), 0u) << assigned;
+                EXPECT_EQ(read.rfind("! ", 0), 0u) << read;
+                EXPECT_EQ(o.in.VarTable.Count(), before);
+            }
+            EXPECT_TRUE(Exists("keep.txt"));
+            EXPECT_EQ(o.Var("q"), "<none>");
+            EXPECT_EQ(o.Var("x[100]"), "<none>");
+            o.host.DeleteSetting("orsel-data-routes", "s", "");
+        }
+    }
+}
+
 // A script's own literal keeps the language's rule: a group's text runs as code.
 TEST_F(DataRoutes, ScriptLiteralsStillRun) {
     Make("gone.txt", "x");
