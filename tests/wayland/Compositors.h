@@ -233,6 +233,9 @@ public:
                                                {"DISPLAY", x11Display},
                                                {"QT_QPA_PLATFORM", "xcb"},
                                                {"LANG", "C.UTF-8"}};
+        // A bus address that leads nowhere: without one, libdbus in an X11 client starts a
+        // session bus of its own through dbus-launch, which leaves the test's process group.
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (nobodyRuntime / "no-bus").string();
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) env[name] = value;
         }
