@@ -433,10 +433,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         reshaped.assign(text::TrimBlanks(expression));
         reshaped += ' ';
     }
-    std::string_view text = shaped ? expression : std::string_view(reshaped);
-    // Data that names one plain element between an index's brackets is written as that name.
-    std::optional<std::string> indexed;
-    if (text::MayHoldDataLiteral(text) && (indexed = DataIndexesAsNames(text))) text = *indexed;
+    const std::string_view text = shaped ? expression : std::string_view(reshaped);
     if (const auto literal = PlainTextLiteral(text)) {
         if (text::IsDataLiteral(*literal)) {
             in.ResultData = true;
@@ -454,6 +451,10 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         if (!s.refused) s.Reduce();
         return in.ResultText;
     }
+    // Data that names one plain element between an index's brackets is written as that name.
+    // Only here: a text that holds a data literal in an index is never kept for a replay.
+    if (text::MayHoldDataLiteral(text))
+        if (const auto indexed = DataIndexesAsNames(text)) return Evaluate(in, *indexed, nullptr);
     ScanRecorder recorder;
     const bool records = slot ? !slot->Unreplayable && !std::exchange(slot->RecordLater, false)
                               : WorthRecording(in, text);
