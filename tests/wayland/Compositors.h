@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ public:
         systemBus_.reset();
     }
     bool Running() { return server_ && server_->Running(); }
+    pid_t ServerPid() const { return server_ ? server_->Pid() : -1; }
     std::string Log() const { return Slurp(log_); }
 
     // The environment of the compositor and of the helpers that prepare it.
@@ -317,7 +319,11 @@ private:
 // by a desktop file, as Orsel installs one.
 class HeadlessKwin : public HeadlessCompositor {
 public:
-    void Start(const std::string& layouts, const std::vector<std::string>& granted) {
+    std::string x11Display;  // ":N" once KWin's XWayland has answered an X request
+    std::string xwaylandProblem = "XWayland was not asked for";
+
+    void Start(const std::string& layouts, const std::vector<std::string>& granted,
+               bool xwayland = false) {
         CompositorDescription kwin{
             .name = "KWin",
             .program = "kwin_wayland",
@@ -339,23 +345,74 @@ public:
             fs::copy_file("/usr/bin/kwin_wayland", c.home / "kwin_wayland");
             return std::string();
         };
-        kwin.command = [](const HeadlessCompositor& c) {
-            return std::vector<std::string>{(c.home / "kwin_wayland").string(),
-                                            "--virtual",
-                                            "--socket",
-                                            "wayland-orsel",
-                                            "--no-lockscreen",
-                                            "--no-global-shortcuts",
-                                            "--no-kactivities",
-                                            "--width",
-                                            "1024",
-                                            "--height",
-                                            "768"};
+        kwin.command = [xwayland](const HeadlessCompositor& c) {
+            std::vector<std::string> command{(c.home / "kwin_wayland").string(),
+                                             "--virtual",
+                                             "--socket",
+                                             "wayland-orsel",
+                                             "--no-lockscreen",
+                                             "--no-global-shortcuts",
+                                             "--no-kactivities",
+                                             "--width",
+                                             "1024",
+                                             "--height",
+                                             "768"};
+            if (xwayland) command.push_back("--xwayland");
+            return command;
         };
+        // XWayland failing to come up leaves the Wayland tests running.
+        if (xwayland) kwin.ready = [this](HeadlessCompositor&) { return FindXwayland(); };
         HeadlessCompositor::Start(kwin);
     }
 
 private:
+    // KWin picks a free display for its XWayland and passes it first on Xwayland's command
+    // line: the child of KWin named Xwayland tells which one, whatever other X servers run.
+    std::string FindXwayland() {
+        std::string display;
+        if (!WaitFor([&] { return XwaylandDisplay(ServerPid(), display); }, 15s)) {
+            xwaylandProblem = "KWin started no XWayland within 15 s";
+            return {};
+        }
+        if (!WaitFor(
+                [&] {
+                    return RunHelper({"xdpyinfo"}, 2s, {{"DISPLAY", display}}) == 0;
+                },
+                15s)) {
+            xwaylandProblem = "KWin's XWayland on " + display +
+                              " did not answer an X request (xdpyinfo) within 15 s";
+            return {};
+        }
+        x11Display = display;
+        xwaylandProblem.clear();
+        return {};
+    }
+
+    static bool XwaylandDisplay(pid_t parent, std::string& display) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            const std::size_t close = line.rfind(')');
+            const std::size_t open = line.find('(');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            if (line.substr(open + 1, close - open - 1) != "Xwayland") continue;
+            std::istringstream rest(line.substr(close + 1));
+            std::string state;
+            pid_t ppid = -1;
+            if (!(rest >> state >> ppid) || ppid != parent) continue;
+            std::ifstream cmdline(entry.path() / "cmdline");
+            std::string argument;
+            std::getline(cmdline, argument, '\0');  // the program
+            std::getline(cmdline, argument, '\0');  // its display
+            if (argument.size() < 2 || argument[0] != ':') continue;
+            display = argument;
+            return true;
+        }
+        return false;
+    }
+
     // A desktop file like the one Orsel installs, granting KWin's protocols to a program.
     static void Grant(const fs::path& home, const std::string& program) {
         std::ofstream(home / ".local/share/applications" /

@@ -22,7 +22,7 @@ std::string ThisProgram() {
 class KwinServer : public testing::Environment {
 public:
     void SetUp() override {
-        kwin.Start("us,ru", {ThisProgram()});
+        kwin.Start("us,ru", {ThisProgram()}, true);
         if (kwin.problem.empty()) UseEnvironment(kwin.ClientEnvironment());
     }
     void TearDown() override { kwin.Stop(); }
@@ -104,6 +104,29 @@ TEST_F(Kwin, WithoutTheGrantActiveAndKeyGiveZeroAndSayWhy) {
                           "org_kde_plasma_window_management"),
               std::string::npos);
     EXPECT_EQ(errors.find("Orsel: "), errors.rfind("Orsel: ")) << errors;  // said once
+}
+
+// Forced onto X11 under KWin's XWayland while a native window has the keyboard, KEY gives 0:
+// the X focus stays on a helper window of KWin's own, which is no client's window, and the
+// keys would reach nobody.
+TEST_F(Kwin, KeyThroughXwaylandGivesZeroWhileANativeWindowHasTheFocus) {
+    if (!kwin.xwaylandProblem.empty()) GTEST_SKIP() << kwin.xwaylandProblem;
+    auto r = Window("Orsel native");
+    Focus(*r);
+    auto env = kwin.ClientEnvironment();
+    env["ORSEL_DESKTOP"] = "x11";
+    env["DISPLAY"] = kwin.x11Display;
+    Folder folder;
+    const fs::path err = folder.Path() / "err";
+    LineReader out;
+    Process run({ORSEL_RUN, "-e", "=KEY,\"abc\""}, env, false, out.WriteEnd(), err.string());
+    out.CloseWriteEnd();
+    EXPECT_EQ(out.Next(), "0");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_NE(Slurp(err).find("KEY through X11 reaches X11 windows only"), std::string::npos)
+        << Slurp(err);
+    EXPECT_TRUE(r->Focused());
+    EXPECT_EQ(Typed(Send(*r, "z")), "z");  // nothing of "abc" arrived before
 }
 
 }  // namespace
