@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/desktop/wayland/SessionBus.h"
 #include "platform/desktop/wayland/WaylandLayoutKeys.h"
 
 namespace platform {
@@ -93,18 +94,13 @@ Sources KeymapOf(const std::vector<std::string>& ids) {
 }  // namespace
 
 std::unique_ptr<GnomeShell> GnomeShell::Connect() {
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    dbus_error_free(&error);
+    DBusConnection* bus = OpenSessionBus();
     if (!bus) return nullptr;
-    dbus_connection_set_exit_on_disconnect(bus, false);
     return std::unique_ptr<GnomeShell>(new GnomeShell(bus));
 }
 
 GnomeShell::~GnomeShell() {
-    dbus_connection_close(bus_);
-    dbus_connection_unref(bus_);
+    CloseSessionBus(bus_);
 }
 
 std::string GnomeShell::MissingNotice() {

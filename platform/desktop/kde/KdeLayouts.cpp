@@ -3,6 +3,8 @@
 
 #include <dbus/dbus.h>
 
+#include "platform/desktop/wayland/SessionBus.h"
+
 namespace platform {
 namespace {
 
@@ -28,18 +30,13 @@ DBusMessage* Call(DBusConnection* bus, const char* method, const dbus_uint32_t* 
 }  // namespace
 
 std::unique_ptr<KdeLayouts> KdeLayouts::Connect() {
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    dbus_error_free(&error);
+    DBusConnection* bus = OpenSessionBus();
     if (!bus) return nullptr;
-    dbus_connection_set_exit_on_disconnect(bus, false);
     return std::unique_ptr<KdeLayouts>(new KdeLayouts(bus));
 }
 
 KdeLayouts::~KdeLayouts() {
-    dbus_connection_close(bus_);
-    dbus_connection_unref(bus_);
+    CloseSessionBus(bus_);
 }
 
 std::optional<std::uint32_t> KdeLayouts::Active() {
