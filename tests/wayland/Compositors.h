@@ -586,6 +586,28 @@ protected:
     }
 
     // What ACTIVE and the keys do alike on every compositor.
+    // Latin, Cyrillic and signs typed into a focused window, each on a layout that holds it.
+    void KeyTypesTextIncludingCyrillic(Recorder& r) {
+        EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё №\""), "1");
+        ASSERT_TRUE(o.host.SendKeys("{F12}", false));
+        EXPECT_EQ(Typed(r.PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё №");
+
+        const std::string pangram = "Съешь же ещё этих мягких французских булок, да выпей же чаю";
+        EXPECT_EQ(Typed(Send(r, pangram)), pangram);
+    }
+
+    // A character that neither us nor ru holds: nothing is typed, and the notice says why.
+    void ACharacterNoLayoutHoldsTypesNothing() {
+        auto r = Window("Orsel missing");
+        Focus(*r);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(o.Eval("=KEY,\"aєb\""), "0");
+        const std::string notice = testing::internal::GetCapturedStderr();
+        EXPECT_NE(notice.find("KEY cannot type \"є\""), std::string::npos) << notice;
+        EXPECT_NE(notice.find("English (US), Russian"), std::string::npos) << notice;
+        EXPECT_EQ(Typed(Send(*r, "z")), "z");
+    }
+
     void ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst() {
         // Two windows whose titles begin with the text; the older one is taken.
         auto draft = Window("Записи - черновик");

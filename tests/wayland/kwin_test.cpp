@@ -37,12 +37,7 @@ protected:
 TEST_F(Kwin, KeyTypesTextIncludingCyrillicOnTheUsersLayouts) {
     auto r = Window("Orsel keys");
     Focus(*r);
-    EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё №\""), "1");
-    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
-    EXPECT_EQ(Typed(r->PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё №");
-
-    const std::string pangram = "Съешь же ещё этих мягких французских булок, да выпей же чаю";
-    EXPECT_EQ(Typed(Send(*r, pangram)), pangram);
+    KeyTypesTextIncludingCyrillic(*r);
     const auto layouts = platform::KdeLayouts::Connect();
     ASSERT_TRUE(layouts);
     EXPECT_EQ(layouts->Active(), 0u);  // the user's layout again
@@ -56,16 +51,8 @@ TEST_F(Kwin, KeyPressesCombinationsAndNamedKeys) {
     testing_support::ExpectCombinations(o, *r, {{"+ж", {"shift+Cyrillic_ZHE"}}});
 }
 
-// A character that neither us nor ru holds: nothing is typed, and the notice says why.
 TEST_F(Kwin, ACharacterNoLayoutHoldsTypesNothing) {
-    auto r = Window("Orsel missing");
-    Focus(*r);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(o.Eval("=KEY,\"aєb\""), "0");
-    const std::string notice = testing::internal::GetCapturedStderr();
-    EXPECT_NE(notice.find("KEY cannot type \"є\""), std::string::npos) << notice;
-    EXPECT_NE(notice.find("English (US), Russian"), std::string::npos) << notice;
-    EXPECT_EQ(Typed(Send(*r, "z")), "z");
+    ACharacterNoLayoutHoldsTypesNothing();
 }
 
 TEST_F(Kwin, ActiveTakesAnExactTitleBeforeABeginningTheOldestFirst) {

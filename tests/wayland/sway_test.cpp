@@ -35,12 +35,7 @@ protected:
 TEST_F(Sway, KeyTypesTextIncludingCyrillic) {
     auto r = Window("Orsel keys");
     Focus(*r);
-    EXPECT_EQ(o.Eval("=KEY,\"Hello',' World! Привет',' мир. ЁЖ ё №\""), "1");
-    ASSERT_TRUE(o.host.SendKeys("{F12}", false));
-    EXPECT_EQ(Typed(r->PressesUntil("F12")), "Hello, World! Привет, мир. ЁЖ ё №");
-
-    const std::string pangram = "Съешь же ещё этих мягких французских булок, да выпей же чаю";
-    EXPECT_EQ(Typed(Send(*r, pangram)), pangram);
+    KeyTypesTextIncludingCyrillic(*r);
 }
 
 TEST_F(Sway, KeyPressesCombinationsAndNamedKeys) {
