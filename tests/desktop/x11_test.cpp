@@ -304,6 +304,28 @@ TEST_F(X11, KeyTypesTextIncludingCyrillic) {
 }
 
 // Whether some key code of the server's keyboard map carries the keysym now.
+// orsel-run reading typed lines from a pipe, each run as it comes, its output dropped; the
+// process id, with the pipe's write end in `writeEnd`, or -1.
+pid_t SpawnTypedRunner(int& writeEnd) {
+    int input[2];
+    if (pipe(input) != 0) return -1;
+    fcntl(input[1], F_SETFD, FD_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = ORSEL_RUN;
+    std::string typed = "--typed";
+    char* argv[] = {program.data(), typed.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    if (pid == -1) close(input[1]);
+    writeEnd = input[1];
+    return pid;
+}
+
 bool InKeyboardMap(KeySym sym) {
     int low = 0, high = 0, perCode = 0;
     XDisplayKeycodes(testDisplay, &low, &high);
@@ -329,29 +351,18 @@ TEST_F(X11, RunnerStoppedBySignalUndoesItsKeyboardMapChanges) {
     };
     for (const Case& c : {Case{SIGTERM, "Ђ", 0x01000402}, Case{SIGHUP, "Љ", 0x01000409}}) {
         ASSERT_FALSE(InKeyboardMap(c.sym));
-        int input[2];
-        ASSERT_EQ(pipe(input), 0);
-        fcntl(input[1], F_SETFD, FD_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string program = ORSEL_RUN;
-        std::string typed = "--typed";  // each line runs as it comes, as typed
-        char* argv[] = {program.data(), typed.data(), nullptr};
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(input[0]);
+        int writeEnd = -1;
+        const pid_t pid = SpawnTypedRunner(writeEnd);
+        ASSERT_NE(pid, -1);
         const std::string line = std::string("=KEY,\"") + c.character + "'{'F12'}'\"\n";
-        ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(write(writeEnd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
 
         EXPECT_EQ(Typed(r.PressesUntil("F12")), c.character);
         EXPECT_TRUE(InKeyboardMap(c.sym)) << c.character;
         kill(pid, c.signal);
         int status = 0;
         waitpid(pid, &status, 0);
-        close(input[1]);
+        close(writeEnd);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal)
             << c.signal << " status " << status;
         EXPECT_FALSE(InKeyboardMap(c.sym)) << c.character;
@@ -367,22 +378,11 @@ TEST_F(X11, TheNextKeyReclaimsTheBindingsOfAKilledRunner) {
     ASSERT_FALSE(InKeyboardMap(killedSym));
     EXPECT_EQ(o.Eval("=KEY,\"Џ\""), "1");  // a binding of a runner that lives on
     ASSERT_TRUE(InKeyboardMap(liveSym));
-    int input[2];
-    ASSERT_EQ(pipe(input), 0);
-    fcntl(input[1], F_SETFD, FD_CLOEXEC);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = ORSEL_RUN;
-    std::string typed = "--typed";
-    char* argv[] = {program.data(), typed.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
+    int writeEnd = -1;
+    const pid_t pid = SpawnTypedRunner(writeEnd);
+    ASSERT_NE(pid, -1);
     const std::string line = "=KEY,\"Ћ'{'F12'}'\"\n";
-    ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ASSERT_EQ(write(writeEnd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     EXPECT_EQ(Typed(r.PressesUntil("F12")),
               "Џ"
               "Ћ");
@@ -391,12 +391,12 @@ TEST_F(X11, TheNextKeyReclaimsTheBindingsOfAKilledRunner) {
     std::this_thread::sleep_for(300ms);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    close(input[1]);
+    close(writeEnd);
     EXPECT_TRUE(InKeyboardMap(killedSym));  // nothing could undo it
 
     // The next runner's first KEY.
     pid_t next = -1;
-    std::string line2 = "-e", key = "=KEY,\"z\"";
+    std::string program = ORSEL_RUN, line2 = "-e", key = "=KEY,\"z\"";
     char* argv2[] = {program.data(), line2.data(), key.data(), nullptr};
     ASSERT_EQ(posix_spawn(&next, argv2[0], nullptr, nullptr, argv2, environ), 0);
     waitpid(next, nullptr, 0);
