@@ -69,7 +69,7 @@ void RunStatement(Interpreter& in, std::string& text);
 // control line, so it is evaluated as it stands, by what is known of it.
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat);
 // replayed: a stored line run again, whose result nobody reads, so that an assignment may
-// leave ResultText empty (state::Interpreter::ResultUnread).
+// leave ResultText empty (values::ResultUse::Unread).
 void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed = false);
 // RunStatement for a statement of one group (runner/LineCache.h), by what is known of it;
 // text is the statement, for what the known form does not cover.

@@ -100,7 +100,7 @@ bool EvalGroups(Interpreter& in, std::string& text) {
 
 // EvalStatement by a flat statement's facts, with the trimming and the dispatcher's look done.
 // unread: nobody reads the result, so that an assignment may leave ResultText empty
-// (state::Interpreter::ResultUnread).
+// (values::ResultUse::Unread).
 void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unread) {
     in.ResultText.clear();
     in.ResultData = false;
@@ -113,14 +113,10 @@ void EvalFlatFacts(Interpreter& in, const state::FlatStatement& flat, bool unrea
         builtins::RunBuiltinRow(in, statement, *flat.Builtin);
     }
     if (!in.BuiltinHandled) {
-        // Unset again however the evaluation ends, an exception included.
-        struct Unread {
-            bool& flag;
-            ~Unread() { flag = false; }
-        } unreadMark{in.ResultUnread};
         // An echo still pending (a failed "=" group before this statement) reads the result.
-        in.ResultUnread = unread && !in.EchoRequested;
-        values::EvalExpression(in, flat.Shaped, flat.Scan);
+        const bool nobodyReads = unread && !in.EchoRequested;
+        values::EvalExpression(in, flat.Shaped, flat.Scan,
+                               nobodyReads ? values::ResultUse::Unread : values::ResultUse::Read);
     }
 }
 

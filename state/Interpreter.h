@@ -121,10 +121,6 @@ struct Interpreter {
     // A text has been refused for its length since the variables were last reset: later
     // refusals print nothing (values/TextLimit.h).
     bool TextLimitReported = false;
-    // Set while a stored line runs again whose result nobody reads (not even to print it): an
-    // assignment then moves its value into the table and leaves ResultText empty, unless the
-    // value reads as an error line.
-    bool ResultUnread = false;
     // Expression texts scanned before, replayed instead of scanned again.
     state::ScanMemo ScanMemo;
 

@@ -423,7 +423,8 @@ std::optional<std::string_view> PlainTextLiteral(std::string_view text) {
 }
 
 // EvalExpression, with the recorded scan kept in slot when there is one, else in the memo.
-const std::string& Evaluate(Interpreter& in, std::string_view expression, state::ScanSlot* slot) {
+const std::string& Evaluate(Interpreter& in, std::string_view expression, state::ScanSlot* slot,
+                            ResultUse use) {
     StartEvaluation(in);
     // Statements arrive trimmed and followed by one blank already; others are made so.
     const bool shaped = expression.size() >= 2 && expression.front() != ' ' &&
@@ -442,6 +443,7 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
         return in.ResultText.assign(*literal);
     }
     Scan s(in, text);
+    s.resultUnread = use == ResultUse::Unread;
     s.Op(0);
     s.Opr(0);
     if (state::ScannedExpression* scanned = slot ? slot->Scanned.get() : FindScanned(in, text)) {
@@ -454,7 +456,8 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
     // Data that names one plain element between an index's brackets is written as that name.
     // Only here: a text that holds a data literal in an index is never kept for a replay.
     if (text::MayHoldDataLiteral(text))
-        if (const auto indexed = DataIndexesAsNames(text)) return Evaluate(in, *indexed, nullptr);
+        if (const auto indexed = DataIndexesAsNames(text))
+            return Evaluate(in, *indexed, nullptr, use);
     ScanRecorder recorder;
     const bool records = slot ? !slot->Unreplayable && !std::exchange(slot->RecordLater, false)
                               : WorthRecording(in, text);
@@ -489,12 +492,12 @@ const std::string& Evaluate(Interpreter& in, std::string_view expression, state:
 }  // namespace
 
 const std::string& EvalExpression(Interpreter& in, std::string_view expression) {
-    return Evaluate(in, expression, nullptr);
+    return Evaluate(in, expression, nullptr, ResultUse::Read);
 }
 
 const std::string& EvalExpression(Interpreter& in, std::string_view expression,
-                                  state::ScanSlot& slot) {
-    return Evaluate(in, expression, &slot);
+                                  state::ScanSlot& slot, ResultUse use) {
+    return Evaluate(in, expression, &slot, use);
 }
 
 }  // namespace values

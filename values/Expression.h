@@ -19,9 +19,15 @@ using state::Interpreter;
 // The reference is ResultText itself.
 const std::string& EvalExpression(Interpreter& in, std::string_view text);
 
+// Whether the caller reads an evaluation's result. An assignment whose result nobody reads (not
+// even to print it) moves its value into the table and leaves ResultText empty, unless the value
+// reads as an error line.
+enum class ResultUse : unsigned char { Read, Unread };
+
 // EvalExpression for a text that one place evaluates again and again (a stored line): its
 // scan is recorded into slot the first time and replayed from there.
-const std::string& EvalExpression(Interpreter& in, std::string_view text, state::ScanSlot& slot);
+const std::string& EvalExpression(Interpreter& in, std::string_view text, state::ScanSlot& slot,
+                                  ResultUse use = ResultUse::Read);
 
 // Keeps the scan recorded in slot for text, which differs from the scanned text only in one
 // run of digits: the oldLength digits at `at` are newLength digits there now. The scanner's

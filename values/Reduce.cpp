@@ -196,7 +196,7 @@ void Scan::StoreResult() {
         in.ResultData = data;
         return;
     }
-    if (in.ResultUnread) {
+    if (resultUnread) {
         row->Value = std::move(result.Value);
         KeepErrorLine(in, row->Value);
         in.ResultData = data && !in.ResultText.empty();
@@ -229,7 +229,7 @@ void Scan::StoreNumber(double x) {
     }
     row->Value.assign(number);
     row->Data = false;
-    if (in.ResultUnread)
+    if (resultUnread)
         in.ResultText.clear();  // digits never read as an error line
     else
         in.ResultText.assign(number);

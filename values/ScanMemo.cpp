@@ -158,9 +158,9 @@ void LoadLiteral(Scan& s, const state::ScanStep& step) {
 
 // A replayed "x=x+y" with a text x may append to x where it stands ("x=x+ " reads x's text
 // for its update first).
-bool Appends(const Interpreter& in, const state::ScannedExpression& scanned) {
+bool Appends(const Scan& s, const state::ScannedExpression& scanned) {
     const auto& ops = scanned.operators;
-    return in.ResultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
+    return s.resultUnread && ops.size() >= 2 && ops[1].Code == kAdd &&
            (ops.size() == 2 || ops[2].Code == kNone) && !scanned.steps.empty() &&
            scanned.steps.back().kind != Kind::TrailingUpdate;
 }
@@ -202,7 +202,7 @@ bool ReplayNumberForm(Scan& s, state::ScannedExpression& scanned) {
         s.StoreNumber(numbers[0]);
         return true;
     }
-    const bool appends = Appends(in, scanned);
+    const bool appends = Appends(s, scanned);
     for (const state::ScanStep& step : scanned.steps) {
         if (step.kind == Kind::Literal)
             LoadLiteral(s, step);
@@ -274,7 +274,7 @@ bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
 bool ReplayScan(Scan& s, state::ScannedExpression& scanned) {
     if (scanned.numberOperators >= 0) return ReplayNumberForm(s, scanned);
     Interpreter& in = s.in;
-    const bool appends = Appends(in, scanned);
+    const bool appends = Appends(s, scanned);
     s.ForceAssign = scanned.forceAssign;
     for (state::ScanStep& step : scanned.steps) {
         switch (step.kind) {

@@ -86,6 +86,9 @@ struct Scan {
     // is left empty and Reduce appends operand 1 to the row (values/ScanMemo.cpp).
     int AppendRow = 0;
 
+    // Nobody reads the result (values::ResultUse::Unread).
+    bool resultUnread = false;
+
     int i = 0;  // 1-based position of the character being handled
 
     ScanRecorder* recorder = nullptr;  // set while the scan is being recorded
