@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "values/Expression.h"
+#include "values/NumberForm.h"
 #include "values/Numbers.h"
 #include "values/Operators.h"
 #include "values/ReduceOrder.h"
@@ -28,81 +29,6 @@ int RowOf(Interpreter& in, state::ScanStep& step) {
     step.row = row;
     step.generation = generation;
     return row;
-}
-
-// The number form. A scan whose operands are all integers with their numbers remembered is
-// computed on those numbers in the reduction's order with the operators' number forms
-// (values/Operators.h), and only the result is written as text. The reduction would have
-// written every intermediate result as digits and read it back exactly, so the outcome is the
-// same; a result that is not a whole number below 1E15, an error or a random pick sends the
-// expression back to the reduction, which gives it its usual text, error or draw.
-constexpr int kNumberFormSlots = 16;
-
-bool IsNumberFormOperator(std::int16_t code) {
-    return FormsOf(code).number != nullptr;
-}
-
-// The number of operators when the scan fits the number form, else -1: up to 15 operators of
-// the form, every operand slot up to the last filled by exactly one step, literals that are
-// integers with their numbers remembered, and the target, if any, looked up first (so that
-// every lookup may come before the operands are read). Without an operator the result is the
-// operand's text itself, so it must be one that its digits write again.
-int NumberFormOperators(const state::ScannedExpression& e) {
-    const auto& ops = e.operators;
-    const int count = OperatorCount(ops);
-    if (count >= kNumberFormSlots) return -1;
-    for (int k = 1; k <= count; ++k)
-        if (!IsNumberFormOperator(ops[static_cast<std::size_t>(k)].Code)) return -1;
-    std::array<bool, kNumberFormSlots> filled{};
-    for (std::size_t i = 0; i < e.steps.size(); ++i) {
-        const state::ScanStep& step = e.steps[i];
-        if (step.kind == Kind::TrailingUpdate) return -1;
-        if (step.kind == Kind::Target) {
-            if (i != 0) return -1;
-            continue;
-        }
-        if (step.slot < 0 || step.slot > count || filled[static_cast<std::size_t>(step.slot)])
-            return -1;
-        double x;
-        if (step.kind == Kind::Literal &&
-            (!IsIntegerType(step.type) || !step.number.Recall(step.text, x) ||
-             (count == 0 && !IsCanonicalInteger(step.text))))
-            return -1;
-        filled[static_cast<std::size_t>(step.slot)] = true;
-    }
-    for (int k = 0; k <= count; ++k)
-        if (!filled[static_cast<std::size_t>(k)]) return -1;
-    return count;
-}
-
-// Operator code applied to integers x (receiving the result) and y by its number form; false
-// when the reduction has to apply it.
-bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
-    const FormResult r = FormsOf(code).number(x, y, true);
-    switch (r.kind) {
-        case FormResult::Kind::Truth:
-            x = r.value;
-            return true;
-        case FormResult::Kind::Number:
-            if (r.value != std::trunc(r.value) || !(std::fabs(r.value) < 1e15)) return false;
-            x = r.value == 0 ? 0.0 : r.value;  // a zero reads back from its digits as +0
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The number form's operators applied to numbers in the reduction's order, the result in
-// numbers[0]; false when one of them has to be left to the reduction.
-bool ComputeOnNumbers(const state::ScannedExpression& scanned,
-                      std::array<double, kNumberFormSlots>& numbers) {
-    const auto& ops = scanned.operators;
-    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
-        return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code,
-                              numbers[static_cast<std::size_t>(j)],
-                              numbers[static_cast<std::size_t>(k)]);
-    });
 }
 
 // What the finished scan s recorded, when it can be replayed.
@@ -193,10 +119,8 @@ bool ReplayNumberForm(Scan& s, state::ScannedExpression& scanned) {
             case Kind::TrailingUpdate:
                 continue;  // never in the number form (NumberFormOperators)
         }
-        const auto& cells = in.VarTable.Row(rows[slot]);
-        onNumbers = onNumbers && IsIntegerType(cells.Type) &&
-                    cells.Number.Recall(cells.Value, numbers[slot]) &&
-                    (scanned.numberOperators > 0 || IsCanonicalInteger(cells.Value));
+        onNumbers = onNumbers && NumberFormOperand(in.VarTable.Row(rows[slot]),
+                                                   scanned.numberOperators, numbers[slot]);
     }
     if (onNumbers && ComputeOnNumbers(scanned, numbers)) {
         s.StoreNumber(numbers[0]);
