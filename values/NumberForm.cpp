@@ -12,12 +12,6 @@ namespace values {
 
 using Kind = state::ScanStep::Kind;
 
-// The number form. A scan whose operands are all integers with their numbers remembered is
-// computed on those numbers in the reduction's order with the operators' number forms
-// (values/Operators.h), and only the result is written as text. The reduction would have
-// written every intermediate result as digits and read it back exactly, so the outcome is the
-// same; a result that is not a whole number below 1E15, an error or a random pick sends the
-// expression back to the reduction, which gives it its usual text, error or draw.
 namespace {
 
 bool IsNumberFormOperator(std::int16_t code) {
