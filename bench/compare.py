@@ -64,7 +64,8 @@ TYPED_LINES = 20000  # typed lines timed per run, with 10 and with 30,000 variab
 SAVEREG_CALLS = 200  # as in workloads/savereg.osl
 STARTS_PER_SAMPLE = 20  # start-up: processes started one after another per sample
 CHAR_PASS_SMALL = "char-pass-25k"  # char-pass on a quarter of the text, for its growth
-MEASURES = ["appends", "typed-line", "savereg", "start-up"]
+MEMORY_PASSES = (20000, 80000)  # memory: the loop of memory_script run this many times
+MEASURES = ["appends", "typed-line", "savereg", "start-up", "memory"]
 
 
 @dataclass
@@ -78,7 +79,9 @@ class Job:
     repeat: int = 1  # runs per sample; the sample is their mean
     min_lines: int = 0
     long: bool = False  # slower than --long-run when checked: that one run is its time
+    memory: bool = False  # run under /usr/bin/time: its peak memory is kept in peaks
     times: list = field(default_factory=list)
+    peaks: list = field(default_factory=list)  # KiB
     failed: str = ""
 
 
@@ -92,6 +95,8 @@ def run(job, stdout, timeout):
             done = subprocess.run(job.argv, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                                   cwd=WORKLOADS, env=job.env, timeout=timeout)
     elapsed = (time.perf_counter() - start) / job.repeat
+    if job.memory and (peak := peak_kib(done.stderr)) is not None:
+        job.peaks.append(peak)
     return elapsed, done
 
 
@@ -110,6 +115,27 @@ def check(job, timeout):
     if len(lines) < job.min_lines:
         return f"printed {len(lines)} lines, expected {job.min_lines}", elapsed
     return "", elapsed
+
+
+def memory_script(scratch, passes):
+    """A loop of the shapes the workloads time, one of each per pass: an inner loop by label
+    and conditional GO, a group statement, text built-ins, a fraction, IF/ELSE, a module, a
+    trailing and an apostrophe update. Its peak memory must not grow with the passes."""
+    module = write_lines(scratch / "memory-body.osl", ["m=m+1"])
+    return write_lines(scratch / f"memory-{passes}.osl", [
+        "s=0", "f=0.0", "m=0", "e=0", "i=0", f":DO,i<{passes}", "j=0", "#inner", "s=s+j", "j+",
+        't=(IF,(j<5),"inner",0)', ":GO,t", 'k=(MID,"abcdefgh",3,2)', 'n=(LEN,"abcdefgh")',
+        "f=f+i/7", "h=i/2", "d=h*2", ":IF,d#i", "e'", ":ELSE", "e=e", ".",
+        f':MODUL,"{module}"', "i+", ".", "=m"])
+
+
+def peak_kib(text):
+    """The peak resident set size that `/usr/bin/time -f %M` wrote last on standard error."""
+    lines = text.decode("utf-8", "replace").strip().splitlines()
+    try:
+        return int(lines[-1])
+    except (IndexError, ValueError):
+        return None
 
 
 def write_lines(path, lines):
@@ -152,6 +178,12 @@ def orsel_jobs(runner, binary, subjects, scratch):
     if "start-up" in subjects:
         jobs.append(Job(("start-up", runner), [binary, "-e", "=1"], "1",
                         repeat=STARTS_PER_SAMPLE))
+    if "memory" in subjects:
+        for passes in MEMORY_PASSES:
+            script = memory_script(scratch, passes)
+            jobs.append(Job((f"memory-{passes}", runner),
+                            ["/usr/bin/time", "-f", "%M", binary, str(script)], str(passes),
+                            memory=True))
     return jobs
 
 
@@ -234,6 +266,12 @@ def derived(jobs, runner):
     out["savereg"] = (None if saving is None or baseline is None
                       else (saving - baseline) / SAVEREG_CALLS)
     out["start-up"] = m("start-up")
+
+    def peak(passes):
+        job = jobs.get((f"memory-{passes}", runner))
+        return statistics.median(job.peaks) if job and job.peaks and not job.failed else None
+    few_passes, many_passes = (peak(p) for p in MEMORY_PASSES)
+    out["memory"] = (few_passes, many_passes, ratio(many_passes, few_passes))
     return out
 
 
@@ -293,6 +331,11 @@ def report(jobs, peers, args, subjects, rounds_done):
         if "savereg" in subjects:
             ms = d["savereg"]
             rows.append((title, "SAVEREG wall time a call", unit(ms, " ms", 1e3)))
+        if "memory" in subjects:
+            few, many, r = d["memory"]
+            rows.append((title, f"peak memory of a loop of every shape, {MEMORY_PASSES[0]:,} / "
+                         f"{MEMORY_PASSES[1]:,} passes",
+                         f"{unit(few, ' KiB')} / {unit(many, ' KiB')}: {unit(r, '×')}"))
         if "start-up" in subjects:
             start = d["start-up"]
             rows.append((title, "start-up of `orsel-run -e '=1'` / `tclsh` with `puts 1`",
@@ -360,6 +403,11 @@ def goal_rows(jobs, d, tcl_start, subjects):
         goals.append(("SAVEREG under 1 ms of wall time a call",
                       unit(ms, " ms", 1e3),
                       None if ms is None else ms < 1e-3))
+    if "memory" in subjects:
+        r = d["memory"][2]
+        goals.append((f"memory stays flat: {MEMORY_PASSES[1] // MEMORY_PASSES[0]}× the passes "
+                       "in at most 1.05× the peak memory", unit(r, "×"),
+                       None if r is None else r <= 1.05))
     if "start-up" in subjects:
         start = d["start-up"]
         goals.append(("`orsel-run -e '=1'` starts at least as fast as `tclsh`",
