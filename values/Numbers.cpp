@@ -5,8 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -33,6 +32,24 @@ std::optional<double> PlainWholeNumber(std::string_view text) {
         n = n * 10 + (c - '0');
     }
     return static_cast<double>(n);
+}
+
+// Whether a text is already in the clean form NumberReader would make of it: an optional "-",
+// digits with one point, nothing else (what NumberToText writes for most fractions).
+bool IsCleanDecimal(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
 }
 
 // Reads the number at the start of a text, blanks ignored anywhere, into a clean form for the
@@ -123,7 +140,7 @@ bool BeyondTheLargeEnd(std::string_view clean) {
 
 // The double of a clean number text; beyond the range of doubles, the largest double of its
 // sign, and below it, zero.
-double Convert(const std::string& clean) {
+double Convert(std::string_view clean) {
     double x = 0;
     const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), x);
     (void)end;
@@ -175,61 +192,169 @@ std::optional<std::string> WholeNumberText(std::string_view text) {
 
 double TextToNumber(std::string_view text) {
     if (const auto whole = PlainWholeNumber(text)) return *whole;
+    if (IsCleanDecimal(text)) return Convert(text);
     const std::string clean = NumberReader(text).Read();
     return clean.empty() ? 0.0 : Convert(clean);
 }
 
-std::string NumberToText(double x, int digits) {
-    if (!std::isfinite(x)) return "0";
-    if (x == 0) return "0";
-    char buf[64];
-    // Fast path: whole numbers that fit the significant digits are written as integers.
-    if (digits == 15 && x == std::trunc(x) && std::fabs(x) < 1e15) {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
-        return std::string(buf, end);
-    }
-    {
-        const auto [end, ec] =
-            std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, digits - 1);
-        *end = '\0';
-    }
-    // buf: [-]d.ddddde[+-]XX
-    std::string s(buf);
-    const auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    const bool negative = mantissa[0] == '-';
-    if (negative) mantissa.erase(0, 1);
-    std::string digitsOnly;
-    for (char c : mantissa)
-        if (c != '.') digitsOnly += c;
-    while (digitsOnly.size() > 1 && digitsOnly.back() == '0') digitsOnly.pop_back();
-    std::string out = negative ? "-" : "";
-    if (exponent >= -4 && exponent < 15) {
-        if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digitsOnly;
-        } else {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digitsOnly.size() <= whole) {
-                out += digitsOnly;
-                out.append(whole - digitsOnly.size(), '0');
-            } else {
-                out += digitsOnly.substr(0, whole);
-                out += '.';
-                out += digitsOnly.substr(whole);
-            }
+namespace {
+
+// Digits and decimal exponent of a number rounded to a count of significant digits, no
+// trailing zeros: x = 0.d1d2d3... * 10^(exponent + 1).
+struct Rounded {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+    bool exact = false;  // the digits read back as x itself
+};
+
+// Reads "[-]d[.ddd]e[+-]XX", as std::to_chars writes in scientific notation.
+void TakeScientific(const char* from, const char* end, Rounded& r) {
+    r.negative = *from == '-';
+    if (r.negative) ++from;
+    for (; from < end && *from != 'e'; ++from)
+        if (*from != '.') r.digits[r.count++] = *from;
+    ++from;  // 'e'
+    const bool below = *from == '-';
+    ++from;  // the exponent's sign is always written
+    int e = 0;
+    for (; from < end; ++from) e = e * 10 + (*from - '0');
+    r.exponent = below ? -e : e;
+    while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
+}
+
+// Powers of ten that doubles hold exactly.
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+void TakeWhole(std::int64_t n, int places, Rounded& r) {
+    const auto [end, ec] = std::to_chars(r.digits, r.digits + sizeof r.digits, n);
+    (void)ec;
+    r.count = static_cast<int>(end - r.digits);
+    r.exponent = r.count - 1 - places;
+    while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
+}
+
+// The fewest decimal places, up to 22, whose digits (at most 15 of them) read back as a: n,
+// with a = n / 10^places. The division of two exact doubles is rounded as the reading of the
+// decimal text is, so the test is exact. False when there are none.
+bool FewPlaces(double a, Rounded& r) {
+    for (int places = 1; places < 23; ++places) {
+        const double n = std::nearbyint(a * kTens[places]);
+        if (n >= 1e15) return false;
+        if (n / kTens[places] == a) {
+            TakeWhole(static_cast<std::int64_t>(n), places, r);
+            r.exact = true;
+            return true;
         }
-        return out;
     }
-    out += digitsOnly.substr(0, 1);
-    if (digitsOnly.size() > 1) {
-        out += '.';
-        out += digitsOnly.substr(1);
+    return false;
+}
+
+// x (finite, not zero) rounded to `digits` significant digits, correctly (as printf's "%.*e"
+// does). A normal double with a text of no more digits than that which reads back as itself
+// is rounded to exactly that text: it lies within half a unit of its last place of them (a
+// double's own half unit is below 1.2E-16 of it, a 15th digit's half unit at least 5E-16). So
+// a fraction of a few decimal places is found by multiplying, and other numbers by the
+// shortest conversion, both much cheaper than the rounding one.
+void Round(double x, int digits, Rounded& r) {
+    char buf[48];
+    const double a = std::fabs(x);
+    if (digits == 15 && a >= 1e-7 && a < 1e15) {
+        // Every text of 15 digits at most has at most 22 places here, so none was missed.
+        r.negative = x < 0;
+        if (FewPlaces(a, r)) return;
+    } else if (digits <= 15 && a >= DBL_MIN) {
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+        (void)ec;
+        TakeScientific(buf, end, r);
+        if (r.count <= digits) {
+            r.exact = true;
+            return;
+        }
+        r.count = 0;
     }
-    std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + buf;
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+    (void)ec;
+    TakeScientific(buf, end, r);
+}
+
+char* Append(char* out, const char* from, int n) {
+    std::memcpy(out, from, static_cast<std::size_t>(n));
+    return out + n;
+}
+
+// The rounded number in plain notation (exponent from -4 to 14) or as mantissa, "E", sign and
+// at least two exponent digits.
+std::size_t Lay(const Rounded& r, char* const start) {
+    char* out = start;
+    if (r.negative) *out++ = '-';
+    const int e = r.exponent;
+    if (e >= -4 && e < 15) {
+        if (e < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            std::memset(out, '0', static_cast<std::size_t>(-e - 1));
+            out += -e - 1;
+            out = Append(out, r.digits, r.count);
+        } else if (r.count <= e + 1) {
+            out = Append(out, r.digits, r.count);
+            std::memset(out, '0', static_cast<std::size_t>(e + 1 - r.count));
+            out += e + 1 - r.count;
+        } else {
+            out = Append(out, r.digits, e + 1);
+            *out++ = '.';
+            out = Append(out, r.digits + e + 1, r.count - e - 1);
+        }
+        return static_cast<std::size_t>(out - start);
+    }
+    *out++ = r.digits[0];
+    if (r.count > 1) {
+        *out++ = '.';
+        out = Append(out, r.digits + 1, r.count - 1);
+    }
+    *out++ = 'E';
+    *out++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude < 10) *out++ = '0';
+    const auto [end, ec] = std::to_chars(out, start + kNumberTextSize, magnitude);
+    (void)ec;
+    return static_cast<std::size_t>(end - start);
+}
+
+}  // namespace
+
+std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) {
+    if (!std::isfinite(x) || x == 0) {
+        out[0] = '0';
+        if (readsBack) *readsBack = 0;
+        return 1;
+    }
+    // Whole numbers that fit the significant digits are written as integers.
+    if (digits == 15 && x == std::trunc(x) && std::fabs(x) < 1e15) {
+        const auto [end, ec] =
+            std::to_chars(out, out + kNumberTextSize, static_cast<std::int64_t>(x));
+        (void)ec;
+        if (readsBack) *readsBack = x;
+        return static_cast<std::size_t>(end - out);
+    }
+    Rounded r;
+    Round(x, std::clamp(digits, 1, 17), r);
+    const std::size_t size = Lay(r, out);
+    if (readsBack) *readsBack = r.exact ? x : TextToNumber(std::string_view(out, size));
+    return size;
+}
+
+std::size_t WriteNumberText(double x, char* out, double* readsBack) {
+    return WriteNumberText(x, 15, out, readsBack);
+}
+
+std::string NumberToText(double x, int digits) {
+    char out[kNumberTextSize];
+    return {out, WriteNumberText(x, digits, out)};
 }
 
 std::string NumberToText(double x) {

@@ -2,6 +2,7 @@
 // Number conversions between value texts and doubles. "." is always the decimal point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ std::string NumberToText(double x);
 
 // As NumberToText with at most `digits` significant digits (RND uses 7).
 std::string NumberToText(double x, int digits);
+
+// The most characters NumberToText writes ("-1.23456789012345E-308" and the like).
+inline constexpr std::size_t kNumberTextSize = 32;
+
+// NumberToText into out, which holds kNumberTextSize characters, without a string; returns
+// the text's length. readsBack, when given, receives what TextToNumber reads the text as
+// (x itself when its digits are all there).
+std::size_t WriteNumberText(double x, char* out, double* readsBack = nullptr);
+std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack = nullptr);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 double RoundHalfEven(double x);

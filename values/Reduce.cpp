@@ -29,18 +29,16 @@ std::string_view WholeDigits(double x, char (&digits)[24]) {
     return {digits, static_cast<std::size_t>(end - digits)};
 }
 
-// x written as NumberToText writes it. A whole number below 1E15 is written with every digit,
-// so its text reads back as x exactly (a zero as +0) and is remembered beside it; other texts
-// are rounded to 15 digits and are read again when used.
+// x written as NumberToText writes it, and remembered beside its text as the number the text
+// reads back as (x itself, unless its text has rounded it to 15 digits), so that the next
+// operator need not read the text.
 void SetNumber(Operand& a, double x) {
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        char digits[24];
-        a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
-        a.Value.append(WholeDigits(x, digits));
-        a.Number.Remember(a.Value, x == 0 ? 0.0 : x);
-        return;
-    }
-    a.Value = NumberToText(x);
+    char text[kNumberTextSize];
+    double readsBack;
+    const std::size_t size = WriteNumberText(x, text, &readsBack);
+    a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
+    a.Value.append(text, size);
+    a.Number.Remember(a.Value, readsBack);
 }
 
 // A draw of 0.5 or more picks the left operand.

@@ -28,6 +28,28 @@ bool IsCanonicalInteger(std::string_view v) {
     return true;
 }
 
+bool IsCanonicalDecimal(std::string_view v) {
+    if (!v.empty() && v.front() == '-') v.remove_prefix(1);
+    const std::size_t point = v.find('.');
+    if (point == std::string_view::npos || point == 0 || point + 1 == v.size() || v.back() == '0')
+        return false;
+    const std::string_view whole = v.substr(0, point), places = v.substr(point + 1);
+    if (whole.size() > 1 && whole.front() == '0') return false;
+    for (const std::string_view part : {whole, places})
+        for (const char c : part)
+            if (c < '0' || c > '9') return false;
+    // Significant digits, and below 1 no more than three zeros before the first of them.
+    std::size_t significant = whole == "0" ? 0 : whole.size();
+    if (significant == 0) {
+        const std::size_t first = places.find_first_not_of('0');
+        if (first > 3) return false;
+        significant = places.size() - first;
+    } else {
+        significant += places.size();
+    }
+    return significant <= 15;
+}
+
 std::string CoerceToType(std::string_view value, std::string_view type) {
     if (type == kInteger) return NumberToText(std::floor(TextToNumber(value)));
     if (type == kFloat) {
@@ -40,6 +62,7 @@ std::string CoerceToType(std::string_view value, std::string_view type) {
 
 void CoerceInPlace(std::string& value, std::string_view type) {
     if (IsIntegerType(type) && IsCanonicalInteger(value)) return;
+    if (IsFloatType(type) && IsCanonicalDecimal(value)) return;  // its point stays
     if (IsIntegerType(type) || IsFloatType(type)) value = CoerceToType(value, type);
 }
 

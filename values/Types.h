@@ -43,6 +43,12 @@ std::string_view InferType(std::string_view value);
 // "-0"), at most 15 digits. Shaping it to an integer changes nothing.
 bool IsCanonicalInteger(std::string_view value);
 
+// A fraction exactly as NumberToText writes it in plain notation: an optional "-", digits
+// without a leading zero, a point, digits not ending in zero, at most 15 significant digits
+// and at least 0.0001. Its text reads back as a number that writes the same text, so shaping
+// it to a float changes nothing.
+bool IsCanonicalDecimal(std::string_view value);
+
 // Reshapes a value to a type code: "1" floors, "2" adds ".0" to whole numbers, others keep it.
 std::string CoerceToType(std::string_view value, std::string_view type);
 
