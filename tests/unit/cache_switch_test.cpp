@@ -183,6 +183,33 @@ INSTANTIATE_TEST_SUITE_P(Scanner, CacheSwitch, testing::ValuesIn(kScannerCases),
 INSTANTIATE_TEST_SUITE_P(Builtins, CacheSwitch, testing::ValuesIn(kBuiltinCases),
                          testing_support::NamedBy(Describe));
 
+// Numbers carried from pass to pass: fractions whose texts round them to 15 digits (0.1+0.2 is
+// "0.3" and is 0.3 for the next operator), integers and floats mixed, quotients, huge and tiny
+// numbers up to overflow, and results whose type decides their text (prefixes, a float target
+// given an integer, an integer quotient that floors only at the end).
+const Case kNumberCases[] = {
+    {{"s=0.0", "i=0", ":DO,i<6", "s=s+i/8", "s=s+1.5", "t=s/3", "u=t*3-s", "=s", "=t", "=u", "i+",
+      "."}},
+    {{"x=0.1", ":DO,1,4", "x=x+0.2", "y=x*10-3", "z=1/3+x", "=z*3", "w=z-1/3", "=x", "=y", "=w",
+      "=x#0.3", "=x<0.3", "=x>0.3", "."}},
+    {{"i=0", ":DO,i<5", "a=i/3", "b=a*3", "c=i+0.1", "d=c*c-i*i", "e=c&i", "f=c~i", "=a", "=b",
+      "=c", "=d", "=e", "=f", "=a+b+c", "i+", "."}},
+    {{"i=1", ":DO,i<8", "q=100/i", "r=100.0/i", "p=q*i", "m=r*i", "=q", "=r", "=p", "=m", "=-7/i",
+      "=7/i*i", "=i/7*7", "i+", "."}},
+    {{"x=@10^300", "t=1.0", ":DO,1,4", "x=x*1000", "=x", "t=t/10^100", "=t", "u=t*10^-10", "=u",
+      "v=x/0.001", "=v", "."}},
+    {{"x=0.5", ":DO,1,12", "x=x*x+0.25", "=x", "y=x^0.5", "=y", "=-1^0.5", "=0^-1", "."}},
+    {{"i=0", ":DO,i<4", "a=%i/3+0.5", "b=@i/2", "c=$i/4", "d=i/2+@1", "e=%2.5*i", "f=1.5", "f=f+i",
+      "=a", "=b", "=c", "=d", "=e", "=f", "i+", "."}},
+    {{"k=123456789012345", ":DO,1,3", "k=k+0.5", "=k", "j=k*10", "=j", "h=k/1000000000000000", "=h",
+      "g=999999999999999.9+k-k", "=g", "."}},
+    {{"n=0", ":DO,1,5", "n=n-0.1", "=n", "m=n*-1", "=m", "z=n+n*0", "=z", "o=0.0001+n/1000", "=o",
+      "."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Numbers, CacheSwitch, testing::ValuesIn(kNumberCases),
+                         testing_support::NamedBy(Describe));
+
 // Every ordered pair of statements from a pool, as the body of a loop by DO and of one by a
 // backward GO: what one statement leaves behind (a pending echo, an error, lists, a kept scan)
 // meets every kind of statement after it, on the first pass and on replays.
