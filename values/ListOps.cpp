@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// List assignment ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the apostrophe forms
-// ("x'", "x''", "'x") and trailing updates ("x+ " ... "x^ "). All of it happens during the
-// scan and writes the variable table directly.
+// The operations of list assignments ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the
+// apostrophe forms ("x'", "x''", "'x"), type prefixes on variables ("%x") and trailing updates
+// ("x+ " ... "x^ "), as a compiled form executes them: they write the variable table directly.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,141 +24,84 @@ bool Protected(std::string_view name) {
 
 }  // namespace
 
-void Scan::Semicolon() {
-    auto& lists = in;
-    in.ListsWritten = true;
-    if (state != State::InString) NotReplayable();
-    switch (state) {
-        case State::InString:
-            Extend();
-            break;
-        case State::InInteger:
-        case State::InFloat:
-        case State::AfterString:
-            StoreLiteral(false);
-            state = State::AfterListItem;
-            if (lists.ListCount < state::kListSlots) {
-                lists.ListValues[lists.ListCount] = Op(N).Value;
-                lists.ListData[lists.ListCount] = Op(N).Data;
-            }
-            if (lists.ListCount < state::kListSlots) ++lists.ListCount;
-            break;
-        case State::InName:
-            state = State::AfterListItem;
-            NameListGiven = true;
-            if (lists.ListCount < state::kListSlots)
-                lists.ListNames[lists.ListCount] = std::string(Token());
-            LoadVariable(false);  // a range rewrites ListNames from slot 0
-            if (lists.ListCount < state::kListSlots) ++lists.ListCount;
-            break;
-        case State::AfterListItem:
-            break;  // ";;" is ";"
-        default:
-            Fail();
+void Scan::LoadVariable(state::ScanStep& step, int row) {
+    Operand& op = Op(step.slot);
+    const auto& cells = in.VarTable.Row(row);
+    op.Value = cells.Value;
+    op.Type = cells.Type;
+    op.Number = cells.Number;
+    op.Data = cells.Data;
+    op.Value = CoerceToType(op.Value, step.retype);
+    op.Type = step.retype;
+    op.Data = StaysData(op.Data, op.Value, op.Type);
+    // "%x" makes x an integer for good, unless x is protected.
+    if (row != 0 && !Protected(step.text)) {
+        auto& target = in.VarTable.Row(row);
+        target.Value = op.Value;
+        target.Type = step.retype;
+        target.Data = op.Data;
     }
 }
 
-void Scan::Bang() {
-    in.ListsWritten = true;
-    if (state != State::InString) NotReplayable();
-    switch (state) {
-        case State::InString:
-            Extend();
-            return;
-        case State::InInteger:
-        case State::InFloat:
-        case State::AfterString:
-            StoreLiteral(false);
-            break;
-        case State::InName: {
-            // Wildcard: every existing variable whose name begins with the token; none created.
-            const std::string_view prefix = Token();
-            const int rows = in.VarTable.Count();
-            for (int row = 1; row <= rows && in.ListCount < state::kListSlots; ++row) {
-                const std::string& name = in.VarTable.Row(row).Name;
-                if (name.compare(0, prefix.size(), prefix) == 0)
-                    in.ListNames[in.ListCount++] = name;
-            }
-            break;
-        }
-        default:
-            Fail();
-            return;
-    }
-    // Fill: every empty value slot receives the operand just read.
-    const std::string& value = Op(N).Value;
-    for (std::size_t m = 0; m < in.ListValues.size(); ++m) {
-        if (!in.ListValues[m].empty()) continue;
-        in.ListValues[m] = value;
-        in.ListData[m] = Op(N).Data;
-    }
-    state = State::AfterListItem;
+void Scan::ListValue(int k) {
+    if (in.ListCount >= state::kListSlots) return;
+    in.ListValues[in.ListCount] = Op(k).Value;
+    in.ListData[in.ListCount] = Op(k).Data;
+    ++in.ListCount;
+}
+
+void Scan::ListName(state::ScanStep& step) {
+    if (in.ListCount < state::kListSlots) in.ListNames[in.ListCount] = step.text;
+    const int row = RowOf(step);  // a range rewrites ListNames from slot 0
+    Operand& op = Op(step.slot);
+    const auto& cells = in.VarTable.Row(row);
+    op.Value = cells.Value;
+    op.Type = cells.Type;
+    op.Number = cells.Number;
+    op.Data = cells.Data;
     if (in.ListCount < state::kListSlots) ++in.ListCount;
 }
 
-void Scan::Apostrophe() {
-    if (state != State::InString) NotReplayable();
-    switch (state) {
-        case State::InString:
-            Extend();
-            break;
-        case State::ExpectFirst:
-        case State::ExpectOperand: {
-            // Prefix: "'x" is -1 + x; before a string literal it puts a blank in front.
-            state = State::AfterPrefix;
-            const bool quote = static_cast<std::size_t>(i) < text.size() &&
-                               text[static_cast<std::size_t>(i)] == '"';
-            Op(N) =
-                quote ? Operand{" ", std::string(kString)} : Operand{"-1", std::string(kInteger)};
-            if (!Advance()) return;
-            Opr(N) = {kAdd, 100};
-            break;
-        }
-        case State::InInteger:
-        case State::InFloat:
-        case State::AfterString:
-            StoreLiteral(false);
-            state = State::AfterPostfix;
-            break;
-        case State::InName:
-            LoadVariable(false);
-            state = State::AfterPostfix;
-            break;
-        case State::AfterPostfix: {
-            // A further apostrophe stores the value plus one (a text gains a blank).
-            if (!IsVarOperand || Protected(Token())) break;
-            std::string name(Token());
-            const int row = FindOrAddVar(in, name);
-            if (row == 0) break;
-            auto& cells = in.VarTable.Row(row);
-            if (Op(N).Type == kString) {
-                if (TextFits(in, cells.Value.size(), 1)) cells.Value += ' ';
-            } else
-                cells.Value = NumberToText(TextToNumber(Op(N).Value) + 1);
-            if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
-            break;
-        }
-        case State::AfterPrefix:
-            Fail();
-            break;
-        case State::AfterListItem:
-            break;
-        default:
-            Fail();
+void Scan::Wildcard(std::string_view prefix) {
+    // Every existing variable whose name begins with prefix; none created.
+    const int rows = in.VarTable.Count();
+    for (int row = 1; row <= rows && in.ListCount < state::kListSlots; ++row) {
+        const std::string& name = in.VarTable.Row(row).Name;
+        if (name.compare(0, prefix.size(), prefix) == 0) in.ListNames[in.ListCount++] = name;
     }
 }
 
-void Scan::ClosePostfix() {
-    NotReplayable();
+void Scan::Fill(int k) {
+    // Every empty value slot receives the operand just read.
+    const std::string& value = Op(k).Value;
+    for (std::size_t m = 0; m < in.ListValues.size(); ++m) {
+        if (!in.ListValues[m].empty()) continue;
+        in.ListValues[m] = value;
+        in.ListData[m] = Op(k).Data;
+    }
+    if (in.ListCount < state::kListSlots) ++in.ListCount;
+}
+
+void Scan::ApostropheUpdate(state::ScanStep& step) {
+    // A further apostrophe stores the value plus one (a text gains a blank).
+    const int row = RowOf(step);
+    if (row == 0) return;
+    auto& cells = in.VarTable.Row(row);
+    const Operand& op = Op(step.slot);
+    if (op.Type == kString) {
+        if (TextFits(in, cells.Value.size(), 1)) cells.Value += ' ';
+    } else
+        cells.Value = NumberToText(TextToNumber(op.Value) + 1);
+    if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
+}
+
+void Scan::PostfixOne(int k) {
     // "x'" is x + 1: an implicit addition of the highest priority.
-    if (!Advance()) return;
-    Opr(N) = {kAdd, 100};
-    const bool textual = Op(N - 1).Type == kString;
-    Op(N) = {textual ? " " : "1", ""};
+    const bool textual = Op(k - 1).Type == kString;
+    Op(k) = {textual ? " " : "1", ""};
 }
 
 void Scan::ListWriteBack() {
-    NotReplayable();
     for (int m = 0; m < state::kListSlots; ++m) {
         std::string& name = in.ListNames[m];
         if (name.empty() || Protected(name)) continue;
@@ -171,24 +114,6 @@ void Scan::ListWriteBack() {
         if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
     }
     in.ListCount = 0;
-}
-
-void Scan::TrailingUpdate() {
-    const int k = N;
-    const std::int16_t code = Opr(k).Code;
-    if (code < kAdd || code > kPow || k < 1) return;
-    // Recorded with the variable's name when the update writes one, so that a replay repeats it.
-    const bool writes = IsVarOperand && !Protected(Token());
-    if (writes)
-        RecordToken(state::ScanStep::Kind::TrailingUpdate);
-    else
-        RecordStep(state::ScanStep::Kind::TrailingUpdate);
-    UpdateInPlace(k, code,
-                  writes ? std::function<int()>([this] {
-                      std::string name(Token());
-                      return FindOrAddVar(in, name);
-                  })
-                         : std::function<int()>());
 }
 
 std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code,
