@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "runner/Blocks.h"
 #include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "runner/Source.h"
@@ -42,13 +43,17 @@ std::string FirstArgument(Interpreter& in, const ControlLine& line) {
     return Argument(in, line.First, line.FirstIsFlat, line.FirstFlat);
 }
 
-bool OpenBlock(Interpreter& in, int index, BlockRecord record) {
+// The free record at index, or nullptr (reported) when every record is in use.
+BlockRecord* FreeRecord(Interpreter& in, int index) {
     if (index >= kBlockRecords) {
         PrintError(in, "! Слишком много вложенных блоков!"_cp);
-        return false;
+        return nullptr;
     }
-    in.BlockStack[static_cast<std::size_t>(index)] = std::move(record);
-    return true;
+    return &in.BlockStack[static_cast<std::size_t>(index)];
+}
+
+void OpenBlock(Interpreter& in, int index, BlockState state) {
+    if (BlockRecord* block = FreeRecord(in, index)) OpenRecord(*block, state);
 }
 
 // The record just below the first free one, when there is one.
@@ -60,25 +65,16 @@ BlockRecord* Enclosing(Interpreter& in, int index) {
 void Go(Interpreter& in, const ControlLine& control, int) {
     const std::string label = FirstArgument(in, control);
     if (label == "0") return;
-    bool matched = false, awaited = false;
     int free = 0;
-    for (; free < kLabelRecords && !in.LabelTable[free].Name.empty(); ++free) {
-        const LabelRecord& record = in.LabelTable[free];
-        if (record.Name != label) continue;
-        matched = true;
-        if (record.Line.empty()) {
-            // Registered by an earlier forward GO and never met: wait for it again.
-            awaited = true;
-            continue;
+    const int found = FindLabel(in, label, free);
+    if (found >= 0) {
+        const int line = LabelLineOf(in, in.LabelTable[found]);
+        if (line >= 0) {
+            in.ProgramCounter = line;
+            in.PendingLabel.clear();
+            return;
         }
-        const double line = values::TextToNumber(record.Line);
-        in.ProgramCounter = line < 0              ? 0
-                            : line > in.LineCount ? in.LineCount
-                                                  : static_cast<int>(line);
-        in.PendingLabel.clear();
-    }
-    if (matched && !awaited) return;
-    if (matched) {
+        // Registered by an earlier forward GO and never met: wait for it again.
         in.ProgramCounter = in.LineCount;
         in.PendingLabel = label;
         return;
@@ -176,33 +172,37 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
 
 void If(Interpreter& in, const ControlLine& line, int index) {
     const bool holds = IsTrue(FirstArgument(in, line));
-    OpenBlock(in, index, {std::string(holds ? kIfTrue : kIfFalse), {}, {}, {}});
+    OpenBlock(in, index, holds ? BlockState::IfTrue : BlockState::IfFalse);
 }
 
 void Else(Interpreter& in, const ControlLine&, int index) {
     BlockRecord* block = Enclosing(in, index);
     if (!block) return;
-    if (block->State == kIfTrue)
-        block->State = kIfFalse;
-    else if (block->State == kIfFalse)
-        block->State = kIfTrue;
+    const BlockState state = StateOf(in, *block);
+    if (state == BlockState::IfTrue)
+        block->SetState(BlockState::IfFalse);
+    else if (state == BlockState::IfFalse)
+        block->SetState(BlockState::IfTrue);
 }
 
 void Loop(Interpreter& in, const ControlLine& line, int index, bool until) {
     const bool runs = IsTrue(FirstArgument(in, line)) != until;
-    std::string limit;
+    // The limit is evaluated on every pass; its text is needed only by a fresh DO line.
+    bool limited = false;
+    double limit = 0;
     if (line.AfterFirst != 0) {
         const std::string second = Argument(in, line.Second, line.SecondIsFlat, line.SecondFlat);
-        limit = values::NumberToText(std::floor(values::TextToNumber(second)));
+        limited = true;
+        limit = std::floor(values::TextToNumber(second));
     }
     const bool fresh = in.ProgramCounter == in.LineCount;
     BlockRecord* enclosing = Enclosing(in, index);
 
     auto endLoop = [&] {
         if (fresh) {
-            OpenBlock(in, index, {std::string(kLoopEnded), {}, {}, {}});
+            OpenBlock(in, index, BlockState::LoopEnded);
         } else if (enclosing) {
-            enclosing->State = kLoopEnded;
+            enclosing->SetState(BlockState::LoopEnded);
             in.CaughtUp = true;
         }
     };
@@ -211,16 +211,17 @@ void Loop(Interpreter& in, const ControlLine& line, int index, bool until) {
         return;
     }
     if (enclosing && !enclosing->Limit.empty()) {
-        const double counter = values::TextToNumber(enclosing->Counter);
-        if (values::TextToNumber(enclosing->Limit) > counter)
-            enclosing->Counter = values::NumberToText(counter + 1);
+        const double counter = CounterOf(in, *enclosing);
+        if (LimitOf(in, *enclosing) > counter)
+            SetCounter(*enclosing, counter + 1);
         else
             endLoop();
     }
-    if (fresh)
-        OpenBlock(
-            in, index,
-            {std::string(kLoopRunning), values::NumberToText(in.ProgramCounter - 1), limit, "0"});
+    if (fresh) {
+        if (BlockRecord* block = FreeRecord(in, index))
+            OpenLoopRecord(*block, in.ProgramCounter - 1,
+                           limited ? values::NumberToText(limit) : std::string());
+    }
 }
 
 void Do(Interpreter& in, const ControlLine& line, int index) {

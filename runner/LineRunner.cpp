@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/Blocks.h"
 #include "runner/LineCache.h"
 #include "runner/Runner.h"
 #include "text/CodePage.h"
@@ -49,44 +50,33 @@ std::string CleanLine(std::string line) {
     return line;
 }
 
-// A block state, compared a character at a time: asked on every line, of codes of a few
-// characters, where a library comparison costs more than the characters.
-bool IsState(const std::string& state, std::string_view code) {
-    if (state.size() != code.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i)
-        if (state[i] != code[i]) return false;
-    return true;
-}
-
 // "." on the innermost block: close it, or jump back to the DO line of a running loop.
 void EndBlock(Interpreter& in, BlockRecord& block) {
-    if (IsState(block.State, kLoopRunning)) {
-        const double target = values::TextToNumber(block.StartLine);
-        in.ProgramCounter = target < 0              ? 0
-                            : target > in.LineCount ? in.LineCount
-                                                    : static_cast<int>(target);
-        return;
+    switch (StateOf(in, block)) {
+        case BlockState::LoopRunning:
+            in.ProgramCounter = LoopStartOf(in, block);
+            return;
+        case BlockState::Free:
+            return;
+        default:
+            block.Clear();
     }
-    if (!block.State.empty()) block.Clear();
 }
 
 void RegisterLabel(Interpreter& in, const std::string& name) {
-    const std::string here = values::NumberToText(in.ProgramCounter);
-    bool matched = false;
     int free = 0;
-    for (; free < kLabelRecords && !in.LabelTable[free].Name.empty(); ++free) {
-        if (in.LabelTable[free].Name == name) {
-            in.LabelTable[free].Line = here;
-            in.PendingLabel.clear();
-            matched = true;
-        }
+    const int found = FindLabel(in, name, free);
+    if (found >= 0) {
+        SetLabelLine(in, in.LabelTable[found], in.ProgramCounter);
+        in.PendingLabel.clear();
+        return;
     }
-    if (matched) return;
     if (free == kLabelRecords) {
         PrintError(in, "! Слишком много меток!"_cp);
         return;
     }
-    in.LabelTable[free] = {name, here};
+    in.LabelTable[free].Name = name;
+    SetLabelLine(in, in.LabelTable[free], in.ProgramCounter);
 }
 
 }  // namespace
@@ -167,9 +157,7 @@ void RunStoredLine(Interpreter& in, std::size_t at, state::LineFacts& facts) {
         default:
             break;
     }
-    const std::string& state = innermost.State;
-    if (!IsState(state, kProgram) && !IsState(state, kIfTrue) && !IsState(state, kLoopRunning))
-        return;
+    if (!RunsStatements(StateOf(in, innermost))) return;
     if (!in.Config.Caches) {
         std::string line(in.ProgramLines[at]);
         RunStatement(in, line);

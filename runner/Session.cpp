@@ -40,7 +40,7 @@ ScriptOutcome RunDecodedScript(Interpreter& in, std::string_view content, std::s
     in.ScriptPath.assign(path);
     in.CaughtUp = false;
     ResetVariables(in);
-    in.BlockStack[0].State = kProgram;
+    in.BlockStack[0].SetState(state::BlockState::Program);
 
     std::size_t next = 0;
     int lineNo = 0;
@@ -70,10 +70,13 @@ ScriptOutcome RunDecodedScript(Interpreter& in, std::string_view content, std::s
         if (stopped()) return ScriptOutcome::Stopped;
         if (reads) more = NextLine(content, next, line);
     }
-    // Final drain: "." until the runner is caught up.
+    // Final drain: "." until the runner is caught up. A module run during the drain leaves its
+    // last line in CurrentLine; when that is a line the runner ignores (the empty line after a
+    // final line end), "." stands in for it again, as above, or the drain would never end.
     in.CurrentLine = ".";
     in.CurrentOrigin = {displayName, lineNo + 1};
     do {
+        if (IsIgnoredLine(in.CurrentLine)) in.CurrentLine = ".";
         RunLine(in);
         if (stopped()) return ScriptOutcome::Stopped;
     } while (!in.CaughtUp);
@@ -164,7 +167,7 @@ void ReturnToTyping(Interpreter& in) {
     in.ProgramCounter = in.LineCount;
     in.CaughtUp = true;
     for (auto& block : in.BlockStack) block.Clear();
-    in.BlockStack[0].State = kProgram;
+    in.BlockStack[0].SetState(state::BlockState::Program);
     in.PendingLabel.clear();
     in.EchoRequested = false;
     if (in.DataFile) in.DataFile->Close();

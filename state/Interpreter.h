@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,20 +40,40 @@ inline constexpr std::string_view kIfFalse = "IF-";
 inline constexpr std::string_view kLoopRunning = "DO+";
 inline constexpr std::string_view kLoopEnded = "DO-";
 
-// One open block: program, IF block or DO loop. All fields are text; StartLine, Limit and
-// Counter hold decimal numbers.
+// The same states as codes, in the order of kBlockStateTexts; Free is the empty text.
+enum class BlockState : std::uint8_t { Free, Program, IfTrue, IfFalse, LoopRunning, LoopEnded };
+inline constexpr std::array<std::string_view, 6> kBlockStateTexts = {
+    "", kProgram, kIfTrue, kIfFalse, kLoopRunning, kLoopEnded};
+
+// One open block: program, IF block or DO loop. All fields the language knows are text;
+// StartLine, Limit and Counter hold decimal numbers. Each has its number beside it, written
+// together with the text by the methods below (and by runner/Blocks.h), so that a pass of a
+// loop reads numbers; a record is changed through them only.
 struct BlockRecord {
     std::string State;
     std::string StartLine;
     std::string Limit;
     std::string Counter;
-    void Clear() { State.clear(), StartLine.clear(), Limit.clear(), Counter.clear(); }
+    BlockState Code = BlockState::Free;  // State
+    int Start = 0;                       // StartLine
+    double LimitNumber = 0;              // Limit, when it is not empty
+    double CounterNumber = 0;            // Counter
+
+    void SetState(BlockState code) {
+        Code = code;
+        State.assign(kBlockStateTexts[static_cast<std::size_t>(code)]);
+    }
+    void Clear() {
+        State.clear(), StartLine.clear(), Limit.clear(), Counter.clear();
+        Code = BlockState::Free, Start = 0, LimitNumber = 0, CounterNumber = 0;
+    }
 };
 
 // A label met so far (or awaited by a forward GO) and the index of the line after it.
 struct LabelRecord {
     std::string Name;
     std::string Line;
+    int LineIndex = -1;  // Line as a number; -1 while Line is empty
 };
 
 // How script files, module files and standard input are decoded into code page 1251.
@@ -70,7 +91,7 @@ struct Configuration {
 struct Interpreter {
     Interpreter(FrontEnd& front, platform::System& system, Configuration config = {})
         : Front(front), System(system), Config(config) {
-        BlockStack[0].State = kProgram;
+        BlockStack[0].SetState(BlockState::Program);
     }
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;

@@ -355,6 +355,79 @@ std::string CompiledCaseName(const testing::TestParamInfo<CompiledCase>& param) 
 INSTANTIATE_TEST_SUITE_P(Operations, CompiledForms, testing::ValuesIn(kCompiledCases),
                          CompiledCaseName);
 
+// Control lines, labels and block ends, which keep their line numbers, loop limits, counters
+// and states as numbers beside the record's texts: loops by label and by computed, forward and
+// awaited GOs, labels met again at another line, nested DO, IF and ELSE with limits and without,
+// EXIT, Russian keywords, and modules run in loops, also as the last lines of a script. Every
+// case ends by itself (the bound of the host is never what stops it).
+const Case kControlCases[] = {
+    {{"i=0", "#top", "=i", "i+", "t=(IF,(i<4),\"top\",0)", ":GO,t", "=\"after\""}},
+    {{"n=0", "#a", "n+", "l=\"b\"", ":IF,n<3", "l=\"a\"", ".", ":GO,l", "#b", "=n"}},
+    {{"n=0", "#a", "n+", "=n", ":GO,(IF,(n<3),\"a\",\"b\")", "#b", "=\"end\""}},
+    {{":GO,\"fwd\"", "=1", "#fwd", "=2", "i+", ":GO,(IF,(i<3),\"fwd\",0)", "=i"}},
+    {{":GO,\"x\"", "=1", "#y", "=2", "k+", ":IF,k<2", ":GO,\"x\"", ".", "=3", "#x", "=4"}},
+    {{"i=0", "#a", "=i", "i+", "t=(IF,(i<3),\"a\",0)", ":GO,t", "#a more words", "=\"again\"", "j+",
+      "t=(IF,(j<3),\"a\",0)", ":GO,t", "=j"}},
+    {{":GO,0", "=1", ":GO,\"\"", "=2", "#", "=3"}},
+    {{"i=0", ":DO,i<4", "j=0", "#in", ":IF,j#1", "=i*10+j", ":ELSE", "=\"mid\"", ":ELSE",
+      "=\"twice\"", ".", "j+", "t=(IF,(j<3),\"in\",0)", ":GO,t", "i+", "."}},
+    {{":DO,1,2", ":DO,1,1", "=x", "x+", ".", "y+", ".", "=y"}},
+    {{"n=2", ":DO,1,n", "=n", "n+", ".", ":DO,1,2.7", "a+", ".", ":DO,1,-1", "b+", ".", ":DO,1,",
+      "c+", ".", "=a+b+c"}},
+    {{"i=0", ":DOUNTIL,i>5,2", "=i", "i+", ".", ":DOUNTIL,1", "=\"never\"", ".", ":DO,0", "=0",
+      "."}},
+    {{"i=0", ":DO,i<3", ":IF,0", ":DO,0", "=\"skipped\"", ".", ":ELSE", "=i", ".", "i+", "."}},
+    {{":ELSE", "=1", ":IF,0.9", "=2", ":ELSE", "=3", ".", ":IF,1", "=4", ".", ".", "=5"}},
+    {{"i=0", "#top", "i+", ":IF,i>3", "EXIT,", ".", "=i", ":GO,\"top\"", "=\"not reached\""}},
+    {{"i=0", "#a", "j=0", "#b", "s=s+i*j", "j+", "t=(IF,(j<3),\"b\",0)", ":GO,t", "i+",
+      "t=(IF,(i<3),\"a\",0)", ":GO,t", "=s"}},
+    {{"i=0", ":ЦИКЛ,i<3", ":ЕСЛИ,i#1", "=i", ":ИНАЧЕ", "=-i", ".", "i+", ".", "#метка", "k+",
+      ":ИДИ,(IF,(k<2),\"метка\",0)", "=k"}},
+    {{"i=0", ":DO,i<3", ":MODUL,\"control_module\"", "=m", "i+", "."}},
+    {{":DO,1,2", ":MODUL,\"control_module\"", "=m", "."}},
+    {{":DO,1,2", ":MODUL,\"control_module\"", "=m", ".", "=\"after\""}},
+    {{"i=0", "#top", ":MODUL,\"control_module\"", "i+", "t=(IF,(i<3),\"top\",0)", ":GO,t"}},
+    {{"i=0", ":DO,i<2", ":MODUL,\"control_module_loop\"", "i+", "."}},
+    {{"i=0", ":DO,i<3", "n=\"control_module\"", ":IF,i>1", "n=\"control_module_loop\"", ".",
+      ":MODUL,n", "i+", "."}},
+};
+
+// The modules the control cases run: two lines and a final line end, and one with a loop and a
+// label of its own.
+class ControlLines : public CacheSwitch {
+protected:
+    void SetUp() override {
+        CacheSwitch::SetUp();
+        Make("control_module.osl", "m=m+1\n=m*2\n");
+        Make("control_module_loop.osl",
+             "j=0\n#inner\nj+\n=j\n:GO,(IF,(j<2),\"inner\",0)\n"
+             ":DO,1,1\n=\"in module\"\n.\n");
+    }
+};
+
+// A run that ends by itself: the host's bound never stopped it.
+void ExpectEnded(const Seen& seen) {
+    for (const std::string& error : seen.errors)
+        EXPECT_EQ(error.find(text::Utf8ToCp1251("Выполнение прервано")), std::string::npos)
+            << error;
+}
+
+TEST_P(ControlLines, ScriptGivesWhatAFreshReadingGives) {
+    const std::string script = Joined(GetParam().lines);
+    const Seen cached = RunAsScript(true, script);
+    ExpectSame(cached, RunAsScript(false, script));
+    ExpectEnded(cached);
+}
+
+TEST_P(ControlLines, TypedLinesGiveWhatAFreshReadingGives) {
+    const Seen cached = RunAsTyped(true, GetParam().lines);
+    ExpectSame(cached, RunAsTyped(false, GetParam().lines));
+    ExpectEnded(cached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Control, ControlLines, testing::ValuesIn(kControlCases),
+                         testing_support::NamedBy(Describe));
+
 // Every ordered pair of statements from a pool, as the body of a loop by DO and of one by a
 // backward GO: what one statement leaves behind (a pending echo, an error, lists, a kept scan)
 // meets every kind of statement after it, on the first pass and on replays.
