@@ -75,6 +75,9 @@ struct ScannedExpression {
     // When not -1, the scan has this many operators and may be computed on its operands'
     // numbers alone (values/NumberForm.h says when).
     int numberOperators = -1;
+    // The form is "x+ " or "x- " and nothing else: the executor may update x's number where it
+    // stands (values/Executor.cpp says when).
+    bool updateAlone = false;
 };
 
 // A compiled form kept by the one place that evaluates a text again and again (a stored line),

@@ -11,6 +11,7 @@
 #include "values/CharTable.h"
 #include "values/NumberForm.h"
 #include "values/Numbers.h"
+#include "values/ReduceOrder.h"
 #include "values/Types.h"
 
 namespace values {
@@ -567,9 +568,16 @@ int SecondEquals(std::string_view text) {
 
 }  // namespace
 
-void DecideNumberForm(state::ScannedExpression& form) {
+void DecideShortcuts(state::ScannedExpression& form) {
     form.numberOperators = -1;
+    form.updateAlone = false;
     if (form.errorPosition != 0 || form.holdsData) return;
+    const auto& steps = form.steps;
+    const auto& ops = form.operators;
+    form.updateAlone = steps.size() == 2 && steps[0].kind == Kind::Variable && steps[0].Plain() &&
+                       steps[0].slot == 0 && steps[1].kind == Kind::TrailingUpdate &&
+                       steps[1].slot == 1 && steps[1].text == steps[0].text &&
+                       OperatorCount(ops) == 1 && (ops[1].Code == kAdd || ops[1].Code == kSub);
     for (const state::ScanStep& step : form.steps)
         if (!step.Plain()) return;
     form.numberOperators = NumberFormOperators(form);
@@ -597,7 +605,7 @@ void Compile(std::string_view text, state::ScannedExpression& form) {
         if (c.error || c.ended || twoEquals != 0) break;
     }
     if (c.error) form.errorPosition = c.ErrorPos;
-    DecideNumberForm(form);
+    DecideShortcuts(form);
 }
 
 void Retoken(state::ScanStep& step, std::string_view token) {

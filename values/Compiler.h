@@ -14,9 +14,10 @@ namespace values {
 // compiles to the operations before it and the error's position.
 void Compile(std::string_view text, state::ScannedExpression& form);
 
-// Decides whether the number form may take form (plain operations only, no error, no data):
-// sets form.numberOperators.
-void DecideNumberForm(state::ScannedExpression& form);
+// Decides which shortcuts the executor may take for form: the number form (plain operations
+// only, no error, no data; sets form.numberOperators) and the update alone of "x+ " or "x- "
+// (form.updateAlone).
+void DecideShortcuts(state::ScannedExpression& form);
 
 // The literal or name a token step stands for when its token reads token: what CarryScanOver
 // writes into a step whose token changed.

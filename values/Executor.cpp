@@ -2,6 +2,9 @@
 #include "values/Executor.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "text/DataText.h"
@@ -126,6 +129,31 @@ bool TrailingUpdate(Scan& s, state::ScannedExpression& form, state::ScanStep& st
     return false;
 }
 
+// A form that is "x+ " or "x- " alone, of an integer whose number is known and whose row was
+// found before: the new value is written where it stands and is the result, as the operations
+// and the reduction would leave them. False, with nothing done, when the form has to run.
+bool UpdateAlone(Scan& s, state::ScannedExpression& form) {
+    Interpreter& in = s.in;
+    const state::ScanStep& name = form.steps[0];
+    if (name.row == 0 || name.generation != in.VarTable.Generation()) return false;
+    state::VarRow& cells = in.VarTable.Row(name.row);
+    double x;
+    if (!(cells.Type.empty() || IsIntegerType(cells.Type)) || !cells.Number.Recall(cells.Value, x))
+        return false;
+    const double r = form.operators[1].Code == kAdd ? x + 1 : x - 1;
+    if (r != std::trunc(r) || !(std::fabs(r) < 1e15)) return false;
+    char digits[24];
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(r));
+    (void)ec;
+    cells.Value.assign(digits, end);
+    const double whole = r == 0 ? 0.0 : r;  // a zero reads back from its digits as +0
+    cells.Number.Remember(cells.Value, whole);
+    if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(name.row);
+    s.StoreNumber(whole);
+    return true;
+}
+
 // The operations in order; true when the evaluation has been finished by one of them.
 bool RunSteps(Scan& s, state::ScannedExpression& form) {
     Interpreter& in = s.in;
@@ -199,6 +227,7 @@ void Execute(Scan& s, state::ScannedExpression& form, std::string_view text) {
     Interpreter& in = s.in;
     s.ForceAssign = form.forceAssign;
     if (form.listsWritten) in.ListsWritten = true;
+    if (form.updateAlone && in.Config.Caches && UpdateAlone(s, form)) return;
     if (form.numberOperators >= 0 && in.Config.Caches) {
         if (ExecuteNumberForm(s, form)) return;
     } else if (RunSteps(s, form)) {

@@ -61,7 +61,7 @@ bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
             return false;
         }
     }
-    DecideNumberForm(form);
+    DecideShortcuts(form);
     return true;
 }
 
