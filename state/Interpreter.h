@@ -81,10 +81,11 @@ enum class SourceEncoding { Auto, Utf8, Cp1251 };
 
 // How an interpreter runs, chosen by whoever makes it and fixed for its life.
 struct Configuration {
-    // What a line or a text became is kept and reused: a stored line's facts, recorded scans
-    // (in the line or in the memo keyed by the text), the number form, scans carried over to
-    // new digits and the numbers kept beside texts. Off, every line and text is read afresh
-    // each time: the reference the kept forms are compared with.
+    // What a line or a text became is kept and reused: a stored line's facts, compiled forms
+    // (in the line or in the memo keyed by the text) and the rows they found, the number form,
+    // forms carried over to new digits and the numbers kept beside texts. Off, every line and
+    // text is read and compiled afresh each time: the reference the kept forms are compared
+    // with.
     bool Caches = true;
 };
 

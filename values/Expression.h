@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The expression evaluator. An expression is one word: operands (number and string literals,
 // variables) and infix operators with priorities, an optional assignment target, list
-// assignments, fills and wildcards, apostrophe forms and trailing updates.
+// assignments, fills and wildcards, apostrophe forms and trailing updates. A text is compiled
+// into operations once (values/Compiler.h) and only its compiled form runs (values/Executor.h).
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,9 @@ namespace values {
 
 using state::Interpreter;
 
-// Evaluates text; the result is returned and left in ResultText. A syntax error gives
-// "! Ошибка в строке выражения! Позиция: N", a division by zero "! Деление на ноль!".
-// The reference is ResultText itself.
+// Evaluates text, its compiled form kept in the memo from its second sight; the result is
+// returned and left in ResultText. A syntax error gives "! Ошибка в строке выражения! Позиция: N",
+// a division by zero "! Деление на ноль!". The reference is ResultText itself.
 const std::string& EvalExpression(Interpreter& in, std::string_view text);
 
 // Whether the caller reads an evaluation's result. An assignment whose result nobody reads (not
@@ -25,15 +26,16 @@ const std::string& EvalExpression(Interpreter& in, std::string_view text);
 enum class ResultUse : unsigned char { Read, Unread };
 
 // EvalExpression for a text that one place evaluates again and again (a stored line): its
-// scan is recorded into slot the first time and replayed from there.
+// compiled form is kept in slot the first time and executed from there.
 const std::string& EvalExpression(Interpreter& in, std::string_view text, state::ScanSlot& slot,
                                   ResultUse use = ResultUse::Read);
 
-// Keeps the scan recorded in slot for text, which differs from the scanned text only in one
-// run of digits: the oldLength digits at `at` are newLength digits there now. The scanner's
-// course does not depend on which digits a run holds, or how many; only the tokens holding the
-// run change, and they take their text from text. False, with the slot emptied, when the slot
-// holds nothing to keep or a step cannot be carried over.
+// Keeps the compiled form in slot for text, which differs from the compiled text only in one
+// run of digits: the oldLength digits at `at` are newLength digits there now. The compiler's
+// course does not depend on which digits a run holds, or how many; only the operations whose
+// tokens hold the run change, and they take their text from text (a literal shaped again by its
+// type prefix); the tokens and an error position after the run move with it. False, with the
+// slot emptied, when the slot holds nothing to keep or an operation cannot be carried over.
 bool CarryScanOver(state::ScanSlot& slot, std::string_view text, std::size_t at,
                    std::size_t oldLength, std::size_t newLength);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // What the twelve operators do, written once: for each its number form and its text form. The
 // reduction chooses a form by the typing rule and carries out what it gives (values/Reduce.cpp);
-// a replayed expression of integers computes on its numbers alone with the same number forms
-// (values/ScanMemo.cpp). Internal to values/.
+// an expression of integers computes on its numbers alone with the same number forms
+// (values/NumberForm.cpp). Internal to values/.
 #pragma once
 
 #include <cstdint>

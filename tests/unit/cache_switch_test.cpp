@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// What is kept of a line or a text (its facts, its recorded scan, the number form, scans carried
+// What is kept of a line or a text (its facts, its compiled form, the number form, forms carried
 // over to new digits, numbers beside texts) changes nothing a user can see: every script runs
 // with the caches on and off (state::Configuration) and prints the same lines, reports the same
 // errors and leaves the same variables with the same types. As a script file, where loops and
