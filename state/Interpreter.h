@@ -145,6 +145,10 @@ struct Interpreter {
     bool TextLimitReported = false;
     // Expression texts scanned before, replayed instead of scanned again.
     state::ScanMemo ScanMemo;
+    // Built-in statements run lately by their text alone (not a stored line's), with their looks
+    // and argument lists, so that one met again on every pass of a loop is not read again.
+    std::array<KeptBuiltin, 4> KeptBuiltins;
+    std::size_t NextKeptBuiltin = 0;
 
     // The one data file of OPEN, APPEND and SAVE until CLOSE; empty when none is open.
     std::unique_ptr<platform::DataFile> DataFile;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "state/BuiltinArguments.h"
 #include "state/ScanMemo.h"
 
 namespace state {
@@ -22,10 +24,19 @@ enum class LineKind : std::uint8_t {
 
 // The built-in dispatcher's look at a statement, a fact of its text: the row of the built-in it
 // names (-1 for none), and what the keyword scan writes to ScanPos (nothing without a comma).
+// The argument readers keep the statement's argument list with it (copies of a look share it).
 struct BuiltinLook {
     int Row = -1;
     bool WritesScanPos = false;
     int ScanPos = 0;
+    mutable std::shared_ptr<BuiltinArguments> Arguments;
+};
+
+// A statement the built-in dispatcher met by its text alone, kept with its look.
+struct KeptBuiltin {
+    std::string Statement;  // the text its arguments are cut from
+    std::string Body;       // the text looked at (without a leading "=")
+    BuiltinLook Look;
 };
 
 // A statement without "(" that is not a control line, as statement evaluation meets it. Its

@@ -23,6 +23,9 @@ struct VarRow {
     std::string Value;
     NumberMemo Number;  // Value read as a number, when it has been
     bool Data = false;  // Value is data (text/DataText.h): assigned from a data text
+    // Moves on with every access that may write the row (VarTable::Row for writing), so that a
+    // fact learnt of Value at one version holds while the version is the same.
+    std::uint64_t Version = 0;
 };
 
 class VarTable {
@@ -44,7 +47,12 @@ public:
     // Number of variables; rows 1..Count() exist.
     int Count() const { return static_cast<int>(rows_.size()) - 1; }
 
-    VarRow& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    // A row to write (its version moves on), or to read.
+    VarRow& Row(int row) {
+        VarRow& cells = rows_[static_cast<std::size_t>(row)];
+        ++cells.Version;
+        return cells;
+    }
     const VarRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
     // Changes with every Reset. Rows are only ever appended in between, so a row number found

@@ -17,8 +17,12 @@ struct Protection {
     bool dollars = false;  // WRITE, *WRITE, @SAVE: "$" becomes CR LF
 };
 
-// Protects S ("','" to "'|'", the extra steps, ",," to ", ,") and sets ScanPos to 1.
+// Protects S ("','" to "'|'", the extra steps, ",," to ", ,") and sets ScanPos to 1. With a
+// kept argument list S is left alone: the list holds the protected text (ArgumentsText).
 void PrepareArguments(Call& call, Protection protection = {});
+
+// The protected statement text the arguments are cut from.
+std::string_view ArgumentsText(const Call& call);
 
 // The raw text of the next argument. Afterwards ScanPos is the comma that ends it, or 0 when it
 // ran to the end of S; read past the last argument it gives the empty text.
@@ -35,6 +39,13 @@ std::string Evaluate(Call& call, std::string_view raw);
 
 // The next argument evaluated, protected commas restored.
 std::string TextArgument(Call& call);
+
+// The next argument as TextArgument gives it, read in place where it can be: a plain variable
+// name's text as it stands in the table, a plain literal's text, without a copy. The view
+// stays valid until the built-in ends (an evaluation that could change a variable copies the
+// texts read in place first). Unlike the other readers it leaves ResultText alone, so a body
+// writes its result (or reads a further argument) before it may end. At most three a call.
+const std::string_view& InPlaceTextArgument(Call& call);
 
 // The next argument evaluated and rounded (halves to even) to 32 or 16 bits; out of range is a
 // Failure. Protected commas are not restored.

@@ -2,6 +2,7 @@
 #include "builtins/core/Dispatch.h"
 
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +76,13 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
         return;
     }
     Call call{in, S};
+    // Held for the call: the views read in place may be of its texts.
+    std::shared_ptr<state::BuiltinArguments> kept;
+    if (in.Config.Caches) {
+        if (!look.Arguments) look.Arguments = std::make_shared<state::BuiltinArguments>();
+        kept = look.Arguments;
+        call.Kept = kept.get();
+    }
     try {
         Dispatch().Rows[static_cast<std::size_t>(look.Row)](call);
         in.ResultData = ResultIsData(call);
@@ -87,7 +95,28 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
 }
 
 void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B) {
-    RunBuiltinRow(in, S, LookUpBuiltin(B));
+    if (!in.Config.Caches || B.find(',') == std::string_view::npos) {
+        RunBuiltinRow(in, S, LookUpBuiltin(B));
+        return;
+    }
+    // A built-in statement met again (a loop's group) runs by what was kept of it.
+    for (const state::KeptBuiltin& kept : in.KeptBuiltins) {
+        if (kept.Statement == S && kept.Body == B) {
+            RunBuiltinRow(in, S, kept.Look);
+            return;
+        }
+    }
+    const BuiltinLook look = LookUpBuiltin(B);
+    if (look.Row >= 0) {
+        state::KeptBuiltin& slot = in.KeptBuiltins[in.NextKeptBuiltin];
+        in.NextKeptBuiltin = (in.NextKeptBuiltin + 1) % in.KeptBuiltins.size();
+        slot.Statement = S;
+        slot.Body = B;
+        slot.Look = look;
+        RunBuiltinRow(in, S, slot.Look);
+        return;
+    }
+    RunBuiltinRow(in, S, look);
 }
 
 }  // namespace builtins

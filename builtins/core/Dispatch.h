@@ -4,6 +4,7 @@
 // built-ins of every family, each with an English and a Russian keyword.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,12 +19,23 @@ namespace builtins {
 struct Call {
     state::Interpreter& in;
     std::string& S;
+    // The statement's kept argument list (state/BuiltinArguments.h), while the caches are on,
+    // and where in it the next argument is looked for first.
+    state::BuiltinArguments* Kept = nullptr;
+    std::size_t NextKept = 0;
     // Data (text/DataText.h) among the arguments: the argument evaluated last is data, some
     // argument is, and the value of the last data argument (a failure may leave it as the
-    // result).
+    // result): LastDataValue, or LastDataView when that text was read in place.
     bool ArgumentData = false;
     bool AnyData = false;
     std::string LastDataValue;
+    bool LastDataInPlace = false;
+    std::string_view LastDataView;
+    // The texts read in place (InPlaceTextArgument): views of a variable's text in the table, of
+    // a literal, or of Owned, where they are copied before anything could change what they view.
+    std::array<std::string_view, 3> Views{};
+    std::array<std::string, 3> Owned{};
+    std::size_t ViewCount = 0;
     // The result is data (a text read from outside); or the body decides the result's mark
     // itself in Data (a choice). Otherwise a quoted text made from data is data.
     bool Data = false;
@@ -48,7 +60,8 @@ struct Failure {};
 void RunBuiltin(state::Interpreter& in, std::string& S, std::string_view B);
 
 // RunBuiltin in two steps, for a text looked at once and run again and again: the look
-// (state/LineFacts.h) is a fact of B.
+// (state/LineFacts.h) is a fact of B, and S is the same text on every run (the look keeps S's
+// argument list, cut and classified, while the caches are on).
 using state::BuiltinLook;
 BuiltinLook LookUpBuiltin(std::string_view B);
 void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& look);

@@ -86,9 +86,10 @@ template <typename Chooses>
 void SelectEntry(Call& call, Chooses chooses) {
     Selected state = Selected::Nothing;
     int& scanPos = call.in.ScanPos;
-    const int length = static_cast<int>(call.S.size());
+    const std::string_view arguments = ArgumentsText(call);
+    const int length = static_cast<int>(arguments.size());
     while (scanPos != 0 && state == Selected::Nothing) {
-        const std::string label = text::ScanToken(call.S, scanPos, ",", ":", scanPos);
+        const std::string label = text::ScanToken(arguments, scanPos, ",", ":", scanPos);
         if (IsElseLabel(label)) {
             state = Selected::Fallback;
             break;
@@ -97,7 +98,7 @@ void SelectEntry(Call& call, Chooses chooses) {
         if (scanPos == 0 || scanPos >= length) break;
         if (selects) state = Selected::Entry;
     }
-    const std::string resultText = text::ScanToken(call.S, scanPos, ":", ",", scanPos);
+    const std::string resultText = text::ScanToken(arguments, scanPos, ":", ",", scanPos);
     std::string value = Evaluate(call, resultText);
     if (!call.ArgumentData) value = Restore(value);
     call.DecidesData = true;

@@ -54,7 +54,7 @@ std::int16_t CodeArgument(Call& call) {
 // The bodies that take one text and give it back changed.
 void TransformText(Call& call, std::string (*transform)(std::string_view)) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     call.in.ResultText = Quoted(transform(text));
@@ -95,15 +95,15 @@ std::size_t GrownLength(std::string_view text, std::string_view find,
 // INSTR,text,start,find: the position of find in text at or after start; no "0" rule.
 void Instr(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, kNoNumber)) return;
     const std::int32_t start = NumberArgument(call);
     if (Missing(call, kNoNumber)) return;
-    const std::string find = TextArgument(call);
+    const std::string_view& find = InPlaceTextArgument(call);
     call.in.ResultText = kNoNumber;
     if (start < 1 || static_cast<std::size_t>(start) > text.size()) return;
     const auto at = text.find(find, static_cast<std::size_t>(start) - 1);
-    if (at != std::string::npos) call.in.ResultText = std::to_string(at + 1);
+    if (at != std::string_view::npos) call.in.ResultText = std::to_string(at + 1);
 }
 
 void LCase(Call& call) {
@@ -116,7 +116,7 @@ void UCase(Call& call) {
 // STR,text,count: the text count times over, the count capped at 10000.
 void Str(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t count = std::min(NumberArgument(call), kMaxRepeats);
     call.in.ResultText = text::kEmptyLiteral;
@@ -133,22 +133,21 @@ void Str(Call& call) {
 
 void Len(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     call.in.ResultText = CountsAsEmpty(text) ? std::string(kNoNumber) : std::to_string(text.size());
 }
 
 // LEFT and RIGHT: the first or last count characters; a negative count fails.
 void TakeEnd(Call& call, bool last) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t count = NumberArgument(call);
     call.in.ResultText = text::kEmptyLiteral;
     if (CountsAsEmpty(text)) return;
     if (count < 0) throw Failure{};
     const std::size_t n = std::min(static_cast<std::size_t>(count), text.size());
-    const std::string_view all = text;
-    call.in.ResultText = Quoted(last ? all.substr(all.size() - n) : all.substr(0, n));
+    call.in.ResultText = Quoted(last ? text.substr(text.size() - n) : text.substr(0, n));
 }
 
 void Left(Call& call) {
@@ -161,7 +160,7 @@ void Right(Call& call) {
 // MID,text,start[,length]: a length of 0, or none, means one character.
 void Mid(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, text::kEmptyLiteral)) return;
     const std::int32_t start = NumberArgument(call);
     // Read whether or not it is there: a read past the last argument gives 0.
@@ -171,8 +170,7 @@ void Mid(Call& call) {
     if (start < 1 || length < 0) throw Failure{};
     if (static_cast<std::size_t>(start) > text.size()) return;
     const std::size_t taken = length == 0 ? 1 : static_cast<std::size_t>(length);
-    call.in.ResultText =
-        Quoted(std::string_view(text).substr(static_cast<std::size_t>(start) - 1, taken));
+    call.in.ResultText = Quoted(text.substr(static_cast<std::size_t>(start) - 1, taken));
 }
 
 void Trim(Call& call) {
@@ -189,7 +187,7 @@ void RTrim(Call& call) {
 // position stays local and is not handed back to the script.
 void Ors(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     const bool hasPosition = MoreArguments(call);
     // Read whether or not it is there: a read past the last argument gives 0.
     const std::int32_t position = NumberArgument(call);
@@ -209,7 +207,7 @@ void Ors(Call& call) {
 // @STR,text,find[,replacement]: every occurrence replaced, left to right.
 void ReplaceText(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, text::kEmptyLiteral)) return;
     const std::string find = TextArgument(call);
     const std::string replacement = MoreArguments(call) ? TextArgument(call) : std::string();
@@ -223,7 +221,7 @@ void ReplaceText(Call& call) {
 // new code is given).
 void ReplaceCode(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     if (Missing(call, text::kEmptyLiteral)) return;
     const std::int16_t oldCode = CodeArgument(call);
     const std::int16_t newCode = MoreArguments(call) ? CodeArgument(call) : std::int16_t{32};
@@ -237,7 +235,7 @@ void ReplaceCode(Call& call) {
 // ASC,text: the code of the first character; the text 0 gives 0, not the digit's code.
 void Asc(Call& call) {
     PrepareArguments(call);
-    const std::string text = TextArgument(call);
+    const std::string_view& text = InPlaceTextArgument(call);
     call.in.ResultText = kNoNumber;
     if (CountsAsEmpty(text) || text.empty()) return;
     call.in.ResultText = std::to_string(static_cast<unsigned char>(text.front()));
