@@ -175,6 +175,29 @@ const Case kBuiltinCases[] = {
       "=(i)+m", "i+", "."}},
 };
 
+// Built-in arguments read by what is kept of them: a variable's text read in place while what
+// was learnt of it may have gone stale (a text of the same length with a protected comma, a
+// text that becomes a number), literals, numbers, data, element names, groups in arguments,
+// long texts, and argument lists that change from pass to pass.
+const Case kKeptArgumentCases[] = {
+    {{"t=\"abc\"", "u=\"'|'\"", "i=0", ":DO,i<4", "=LEN,t", "=MID,t,1,2", "=INSTR,t,1,\",\"", "s=t",
+      "t=u", "u=s", "i+", "."}},
+    {{"v=\"1'|'2\"", ":DO,1,4", "=LEN,v", "=MID,v,2,2", "=INSTR,v,1,\"0\"", "v=(LEN,v)*10", "v=v/4",
+      "."}},
+    {{"s=(STR,\"ab\",600)", "i=1", ":DO,i<1200", "c=(MID,s,i,3)", "n=(LEN,s)", "e=(RIGHT,s,i)",
+      "i=i+97", ".", "=c", "=n", "=LEN,e"}},
+    {{"a[1]=\"xyz\"", "a[2]=7", "i=1", ":DO,i<3", "=MID,a[(i)],2,1", "=LEN,a[(i)]",
+      "=LEFT,\"lit\",i", "=MID,\"абв\",i,1", "=INSTR,\"a,b\",1,\",\"", "i+", "."}},
+    {{"t=\"abcdef\"", "i=0", ":DO,i<4", "x=(MID,t,(i),2)", "=x", "y=(LEFT,t,(LEN,(MID,t,i)))", "=y",
+      "=MID,t,i=i+1,1", "=i", "."}},
+    {{"t=\"abcdef\"", "i=0", ":DO,i<3", "=LEFT,t,t=2", "=t", "t=t+\"xyz\"", "i+", "."}},
+    {{"=SAVE,\"k.txt\"", "=WRITE,\"a\"\"b\"", "=WRITE,\"1+2\"", "=CLOSE,", "=OPEN,\"k.txt\"",
+      ":DO,1,2", "l=(READ,)", "m=(MID,l,1,3)", "=m", "=LEN,l", "=INSTR,l,1,\"+\"", "=m+1", ".",
+      "=CLOSE,"}},
+    {{"i=0", ":DO,i<3", "w=(IF,(i<2),\"a,b\",i)", "=w", "v=(IF,(i),i,\"z\")", "=v", "=ABS,0-i",
+      "=CASE,(i),1:\"one\",ELSE:i", "i+", "."}},
+};
+
 INSTANTIATE_TEST_SUITE_P(EchoGroups, CacheSwitch, testing::ValuesIn(kEchoCases),
                          testing_support::NamedBy(Describe));
 INSTANTIATE_TEST_SUITE_P(Loops, CacheSwitch, testing::ValuesIn(kLoopCases),
@@ -182,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Loops, CacheSwitch, testing::ValuesIn(kLoopCases),
 INSTANTIATE_TEST_SUITE_P(Scanner, CacheSwitch, testing::ValuesIn(kScannerCases),
                          testing_support::NamedBy(Describe));
 INSTANTIATE_TEST_SUITE_P(Builtins, CacheSwitch, testing::ValuesIn(kBuiltinCases),
+                         testing_support::NamedBy(Describe));
+INSTANTIATE_TEST_SUITE_P(KeptArguments, CacheSwitch, testing::ValuesIn(kKeptArgumentCases),
                          testing_support::NamedBy(Describe));
 
 // Numbers carried from pass to pass: fractions whose texts round them to 15 digits (0.1+0.2 is

@@ -199,3 +199,65 @@ TEST(Strings, PathInTheRootFolderHasOneSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+// A variable argument is read as it stands in the table where the evaluator would give its
+// text unchanged, and by the evaluator otherwise: either way the built-in sees what an
+// expression of the same value ("v+""", always evaluated) gives, for values of every type and
+// shape, at positions in, at and past the end.
+TEST(Strings, AVariableArgumentGivesWhatItsEvaluatedValueGives) {
+    const char* const values[] = {
+        R"(v="abcdef")",
+        R"(v="a'|'b")",
+        R"(v="a','b")",
+        R"(v="привет мир")",
+        R"(v="! oops")",
+        "v=12345",
+        "v=007",
+        "v=1.50",
+        "v=0",
+        R"(v=(STR,"xy",600))",
+        R"(v[1]="elem")",
+        "v=-5",
+    };
+    const char* const calls[] = {
+        "=LEN,@",     "=MID,@,2,3",   "=MID,@,6,5",   "=MID,@,0,1",          "=MID,@,1,-1",
+        "=MID,@,2",   "=MID,@,1200",  "=LEFT,@,2",    "=LEFT,@,0",           "=LEFT,@,-1",
+        "=RIGHT,@,3", "=RIGHT,@,999", "=INSTR,@,1,@", "=INSTR,@,2,\",\"",    "=INSTR,@,99,\"a\"",
+        "=UCASE,@",   "=ASC,@",       "=STR,@,2",     "=@STR,@,\"b\",\"-\"", "=TRIM,@",
+    };
+    for (const char* value : values) {
+        const std::string name = std::string(value).substr(0, std::string(value).find('='));
+        for (std::string call : calls) {
+            std::string evaluated = call;
+            for (std::size_t at; (at = call.find('@')) != std::string::npos;) {
+                call.replace(at, 1, name);
+                evaluated.replace(evaluated.find('@'), 1, name + "+\"\"");
+            }
+            testing_support::Orsel o;
+            o.Type({value});
+            const std::size_t before = o.host.Errors.size();
+            const std::string inPlace = o.Eval(call);
+            const std::size_t errors = o.host.Errors.size() - before;
+            EXPECT_EQ(inPlace, o.Eval(evaluated)) << value << " " << call;
+            EXPECT_EQ(errors, o.host.Errors.size() - before - errors) << value << " " << call;
+        }
+    }
+}
+
+// An argument after the text may assign to the variable the text was read from: the built-in
+// still works on the text as it was when that argument was read.
+TEST(Strings, ALaterArgumentThatAssignsLeavesTheTextReadBefore) {
+    testing_support::Orsel o;
+    o.Type({R"(t="abcdef")"});
+    EXPECT_EQ(o.Eval("=LEFT,t,t=2"), "ab");
+    EXPECT_EQ(o.Var("t"), "2");
+    o.Type({R"(t="abcdef")"});
+    EXPECT_EQ(o.Eval(R"(=INSTR,t,1,t="cd")"), "3");
+    EXPECT_EQ(o.Var("t"), "cd");
+    o.Type({R"(t="abcdef")"});
+    EXPECT_EQ(o.Eval(R"(=MID,t,t="3",2)"), "cd");
+}
+
+}  // namespace
