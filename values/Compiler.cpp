@@ -579,7 +579,8 @@ void DecideShortcuts(state::ScannedExpression& form) {
                        steps[1].slot == 1 && steps[1].text == steps[0].text &&
                        OperatorCount(ops) == 1 && (ops[1].Code == kAdd || ops[1].Code == kSub);
     for (const state::ScanStep& step : form.steps)
-        if (!step.Plain()) return;
+        // "x'" adds 1 to an integer, which is all the number form takes.
+        if (!step.Plain() && step.kind != Kind::PostfixOne) return;
     form.numberOperators = NumberFormOperators(form);
 }
 

@@ -91,6 +91,9 @@ bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
             case Kind::TargetValue:
                 rows[slot] = in.AssignRow;
                 break;
+            case Kind::PostfixOne:
+                numbers[slot] = 1;  // the operand before is an integer, or onNumbers fails
+                continue;
             default:
                 continue;  // never in the number form (values/Compiler.cpp)
         }
@@ -105,6 +108,8 @@ bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
     for (const state::ScanStep& step : form.steps) {
         if (step.kind == Kind::Literal)
             LoadLiteral(s, step);
+        else if (step.kind == Kind::PostfixOne)
+            s.PostfixOne(step.slot);
         else if (step.kind != Kind::Target)
             Load(s, step.slot, rows[static_cast<std::size_t>(step.slot)], appends);
     }
