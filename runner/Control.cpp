@@ -5,7 +5,9 @@
 // a running loop moves ProgramCounter back to the DO line, which decides again.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "runner/Blocks.h"
 #include "runner/LineCache.h"
@@ -99,22 +101,51 @@ std::string Folder(std::string_view path) {
 
 // A name with ":" or a leading "/" is a path as it stands; otherwise the module is looked for
 // in the program's folder, then beside the script being run, then in the current directory,
-// then in the shared module folders (the user's, then the system's).
+// then in the shared module folders (the user's, then the system's). Each folder is asked for
+// only when the ones before it did not hold the file.
 std::string ModulePath(Interpreter& in, const std::string& name) {
     if (name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\') return name;
     const std::string file = EndsWith(name, ".osl") ? name : name + ".osl";
-    std::string candidates[3] = {in.System.ProgramDirectory(), Folder(in.ScriptPath),
-                                 in.System.CurrentDirectory()};
-    for (const auto& folder : candidates) {
-        if (folder.empty()) continue;
-        std::string path = folder + "/" + file;
-        if (in.System.FileExists(path)) return path;
-    }
-    for (const auto& folder : in.System.ModuleFolders()) {
-        std::string path = folder + "/" + file;
-        if (in.System.FileExists(path)) return path;
-    }
+    auto within = [&](const std::string& folder, std::string& path) {
+        if (folder.empty()) return false;
+        path = folder + "/" + file;
+        return in.System.FileExists(path);
+    };
+    std::string path;
+    if (within(in.System.ProgramDirectory(), path) || within(Folder(in.ScriptPath), path) ||
+        within(in.System.CurrentDirectory(), path))
+        return path;
+    for (const auto& folder : in.System.ModuleFolders())
+        if (within(folder, path)) return path;
     return in.System.ProgramDirectory() + "/" + file;
+}
+
+// Module files up to this size are kept, as many as this.
+constexpr std::size_t kKeptModuleBytes = 64 * 1024;
+constexpr std::size_t kKeptModules = 8;
+
+// The module at path as its bytes read: the kept one when they are the bytes it was read from
+// (and the caches are on), else one decoded from them now, kept when it is small. Shared, so
+// that a module its lines run cannot take it away while they run.
+std::shared_ptr<const state::KeptModule> ModuleFrom(Interpreter& in, const std::string& path,
+                                                    std::string bytes) {
+    auto& kept = in.KeptModules;
+    if (in.Config.Caches) {
+        for (const auto& module : kept)
+            if (module->Path == path && module->Encoding == in.Encoding && module->Bytes == bytes)
+                return module;
+    }
+    auto fresh = std::make_shared<state::KeptModule>();
+    fresh->Content = WithCrLf(DecodeSource(in.Encoding, bytes));
+    fresh->File = text::Cp1251ToUtf8(path);
+    if (!in.Config.Caches || bytes.size() > kKeptModuleBytes) return fresh;
+    fresh->Path = path;
+    fresh->Encoding = in.Encoding;
+    fresh->Bytes = std::move(bytes);
+    std::erase_if(kept, [&](const auto& module) { return module->Path == path; });
+    if (kept.size() >= kKeptModules) kept.erase(kept.begin());
+    kept.push_back(fresh);
+    return fresh;
 }
 
 void Modul(Interpreter& in, const ControlLine& line, int) {
@@ -128,13 +159,15 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
     // A name that came from outside as data names its file by the characters it stands for.
     const std::string path =
         ModulePath(in, data ? text::RestoreData(name) : text::RestoreLiterals(name));
-    const auto bytes = in.System.ReadWholeFile(path);
+    auto bytes = in.System.ReadWholeFile(path);
     if (!bytes) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) +
                            (data ? text::DataAsProtected(name) : name));
         return;
     }
-    const std::string content = WithCrLf(DecodeSource(in.Encoding, *bytes));
+    const std::shared_ptr<const state::KeptModule> module = ModuleFrom(in, path, std::move(*bytes));
+    bytes.reset();
+    const std::string& content = module->Content;
 
     // Given back however the module ends, running out of memory included.
     struct Nesting {
@@ -148,7 +181,6 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
             in.CurrentOrigin = std::move(saved);
         }
     } nesting(in);
-    const std::string file = text::Cp1251ToUtf8(path);
     int start = 0, unused = 0, lineNo = 1;
     std::size_t counted = 0;  // CR LFs before `counted` are in lineNo
     do {
@@ -160,7 +192,7 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
             ++lineNo;
             counted = p + 2;
         }
-        in.CurrentOrigin.File = file;
+        in.CurrentOrigin.File = module->File;
         in.CurrentOrigin.Line = lineNo;
         RunLine(in);
         if (in.Front.StopRequested()) break;

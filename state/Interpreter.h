@@ -79,6 +79,16 @@ struct LabelRecord {
 // How script files, module files and standard input are decoded into code page 1251.
 enum class SourceEncoding { Auto, Utf8, Cp1251 };
 
+// A module file as MODUL last read it: its bytes, and the text they decode to. The file is
+// read on every MODUL; when its bytes are the same, so is its text.
+struct KeptModule {
+    std::string Path;
+    std::string Bytes;
+    SourceEncoding Encoding = SourceEncoding::Auto;
+    std::string File;     // the path as error reports name it (UTF-8)
+    std::string Content;  // decoded, with CR LF line ends
+};
+
 // How an interpreter runs, chosen by whoever makes it and fixed for its life.
 struct Configuration {
     // What a line or a text became is kept and reused: a stored line's facts, compiled forms
@@ -169,6 +179,8 @@ struct Interpreter {
     std::string FailedStatement;
     int FailedPosition = 0;
     int ModuleDepth = 0;
+    // The module files read last (runner/Control.cpp), a few small ones.
+    std::vector<std::shared_ptr<const KeptModule>> KeptModules;
 };
 
 // Index of the first block record whose State is empty (101 when all are in use).

@@ -53,11 +53,24 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// Plain ASCII reads the same in UTF-8 and in the code page: paths and most module texts are.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+}  // namespace
+
 std::string FromUtf8OrCp1251(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     return IsValidUtf8(bytes) ? Utf8ToCp1251(bytes) : std::string(bytes);
 }
 
 std::string Utf8ToCp1251(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -69,6 +82,7 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 }
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
+    if (IsAscii(cp1251)) return std::string(cp1251);
     std::string out;
     out.reserve(cp1251.size() * 2);
     for (char ch : cp1251) {

@@ -430,6 +430,13 @@ const Case kControlCases[] = {
     {{"i=0", ":DO,i<2", ":MODUL,\"control_module_loop\"", "i+", "."}},
     {{"i=0", ":DO,i<3", "n=\"control_module\"", ":IF,i>1", "n=\"control_module_loop\"", ".",
       ":MODUL,n", "i+", "."}},
+    // A module file written again before each pass, with more lines or an empty one.
+    {{"i=0", ":DO,i<4", "=SAVE,\"control_written.osl\"", "=WRITE,\"x=\"+i", ":IF,i>1",
+      "=WRITE,\"\"", "=WRITE,\"=x*10\"", ".", "=CLOSE,", ":MODUL,\"control_written\"", "=i", "i+",
+      "."}},
+    {{"i=0", "#top", "=SAVE,\"control_written.osl\"", "=WRITE,\"=\"+i", ":IF,i>0",
+      "=WRITE,\":GO,0\"", ".", "=CLOSE,", ":MODUL,\"control_written\"", "i+",
+      "t=(IF,(i<3),\"top\",0)", ":GO,t", ":MODUL,\"control_written\""}},
 };
 
 // The modules the control cases run: two lines and a final line end, and one with a loop and a
