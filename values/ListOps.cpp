@@ -22,6 +22,21 @@ bool Protected(std::string_view name) {
     return !name.empty() && name.front() == '.';
 }
 
+// x written into a variable as NumberToText writes it; a whole number below 1E15 is written
+// with every digit and its number kept beside it.
+void WriteNumber(state::VarRow& cells, double x) {
+    if (x != std::trunc(x) || !(std::fabs(x) < 1e15)) {
+        cells.Value = NumberToText(x);
+        return;
+    }
+    char digits[24];
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
+    (void)ec;
+    cells.Value.assign(digits, end);
+    cells.Number.Remember(cells.Value, x == 0 ? 0.0 : x);
+}
+
 }  // namespace
 
 void Scan::LoadVariable(state::ScanStep& step, int row) {
@@ -90,8 +105,11 @@ void Scan::ApostropheUpdate(state::ScanStep& step) {
     const Operand& op = Op(step.slot);
     if (op.Type == kString) {
         if (TextFits(in, cells.Value.size(), 1)) cells.Value += ' ';
-    } else
-        cells.Value = NumberToText(TextToNumber(op.Value) + 1);
+    } else {
+        double x;
+        if (!in.Config.Caches || !op.Number.Recall(op.Value, x)) x = TextToNumber(op.Value);
+        WriteNumber(cells, x + 1);
+    }
     if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(row);
 }
 
