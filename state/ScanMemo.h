@@ -78,6 +78,9 @@ struct ScannedExpression {
     // The form is "x+ " or "x- " and nothing else: the executor may update x's number where it
     // stands (values/Executor.cpp says when).
     bool updateAlone = false;
+    // The form is "x=x+y" of plain operations: with a long text in x it may append where the
+    // text stands.
+    bool appendShape = false;
 };
 
 // A compiled form kept by the one place that evaluates a text again and again (a stored line),

@@ -571,9 +571,13 @@ int SecondEquals(std::string_view text) {
 void DecideShortcuts(state::ScannedExpression& form) {
     form.numberOperators = -1;
     form.updateAlone = false;
+    form.appendShape = false;
     if (form.errorPosition != 0 || form.holdsData) return;
     const auto& steps = form.steps;
     const auto& ops = form.operators;
+    form.appendShape = !steps.empty() && OperatorCount(ops) == 1 && ops[1].Code == kAdd;
+    for (const state::ScanStep& step : steps)
+        if (!step.Plain() || step.kind == Kind::TrailingUpdate) form.appendShape = false;
     form.updateAlone = steps.size() == 2 && steps[0].kind == Kind::Variable && steps[0].Plain() &&
                        steps[0].slot == 0 && steps[1].kind == Kind::TrailingUpdate &&
                        steps[1].slot == 1 && steps[1].text == steps[0].text &&

@@ -56,16 +56,10 @@ void LoadLiteral(Scan& s, const state::ScanStep& step) {
     op.Data = step.data;
 }
 
-// Whether the form is "x=x+y" of plain operations, which may append to x where it stands
-// ("x=x+ " reads x's text for its update first).
+// Whether the form is "x=x+y" of plain operations whose result nobody reads, which may append
+// to x where it stands ("x=x+ " reads x's text for its update first).
 bool Appends(const Scan& s, const state::ScannedExpression& form) {
-    const auto& ops = form.operators;
-    if (!s.resultUnread || !s.in.Config.Caches || ops.size() < 2 || ops[1].Code != kAdd ||
-        (ops.size() > 2 && ops[2].Code != kNone) || form.steps.empty() || form.errorPosition != 0)
-        return false;
-    for (const state::ScanStep& step : form.steps)
-        if (!step.Plain() || step.kind == Kind::TrailingUpdate) return false;
-    return true;
+    return form.appendShape && s.resultUnread && s.in.Config.Caches;
 }
 
 // Execute of a form that fits the number form: every lookup first, then the operands are
