@@ -30,6 +30,7 @@ struct BuiltinArgument {
     ArgumentForm Form = ArgumentForm::Expression;
     std::string Plain;  // Name: the name; Number: the digits; Text: the literal's text
     bool Data = false;  // Text: a data literal, Plain is the data it stands for
+    double Number = 0;  // Number: the digits' number
     ScanSlot Scan;      // Expression: its recorded scan
     // Name: its row in the table of that generation (0 before it was found).
     std::uint64_t Generation = 0;

@@ -60,6 +60,7 @@ state::BuiltinArgument* KeptArgument(Call& call) {
         added.Raw = text::ScanToken(kept.Text, cursor, ",", ",", cursor);
         added.End = cursor;
         added.Form = ClassifyArgument(added.Raw, added.Plain, added.Data);
+        if (added.Form == ArgumentForm::Number) added.Number = values::TextToNumber(added.Plain);
         call.NextKept = list.size();
         found = &added;
     }
@@ -86,6 +87,8 @@ struct ArgumentRead {
     const state::VarRow* row = nullptr;      // value is this row's text
     state::BuiltinArgument* kept = nullptr;  // the kept argument it was read by
     bool inResult = false;                   // value is ResultText (an evaluation)
+    bool hasNumber = false;                  // value is known to read as number
+    double number = 0;
 };
 
 // The row of a plain name, by the kept argument's row while the table is the same.
@@ -128,6 +131,8 @@ ArgumentRead ReadArgument(Call& call, std::string& storage) {
         case ArgumentForm::Text:
             if (read.kept) {
                 read.value = plainText;
+                read.hasNumber = form == ArgumentForm::Number;
+                read.number = read.kept->Number;
             } else {
                 storage = std::move(plain);
                 read.value = storage;
@@ -146,6 +151,9 @@ ArgumentRead ReadArgument(Call& call, std::string& storage) {
                 }
                 if (values::IsIntegerType(cells.Type) && values::IsCanonicalInteger(cells.Value)) {
                     read.value = cells.Value;
+                    // The number kept beside the text (while the caches are on).
+                    read.hasNumber =
+                        in.Config.Caches && cells.Number.Recall(cells.Value, read.number);
                     break;
                 }
             }
@@ -190,13 +198,19 @@ ArgumentRead ReadArgument(Call& call, std::string& storage) {
     return read;
 }
 
-// ReadArgument, with the value left in ResultText as an evaluation leaves it.
-std::string_view ReadIntoResult(Call& call, std::string& storage) {
-    const ArgumentRead read = ReadArgument(call, storage);
-    if (read.inResult) return call.in.ResultText;
+// Leaves a value read in ResultText as an evaluation leaves it.
+void PutInResult(Call& call, const ArgumentRead& read) {
+    if (read.inResult) return;
     call.in.ResultText.assign(read.value);
     call.in.ResultData = call.ArgumentData;
-    return call.in.ResultText;
+}
+
+// The next argument's number, its value left in ResultText.
+double NumberOfArgument(Call& call) {
+    std::string storage;
+    const ArgumentRead read = ReadArgument(call, storage);
+    PutInResult(call, read);
+    return read.hasNumber ? read.number : values::TextToNumber(call.in.ResultText);
 }
 
 // Whether the text of a variable read in place holds a protected comma, which TextArgument
@@ -263,7 +277,8 @@ std::string RestoreCommas(std::string_view text) {
 
 std::string TextArgument(Call& call) {
     std::string storage;
-    std::string value(ReadIntoResult(call, storage));
+    PutInResult(call, ReadArgument(call, storage));
+    std::string value(call.in.ResultText);
     // RestoreCommas, without a second copy. Not in data, whose commas are its own and whose
     // protected forms may meet a "|" (text::RestoreData turns its forms back in order).
     if (!call.ArgumentData) text::ReplaceAllInPlace(value, "'|'", ",");
@@ -297,15 +312,13 @@ const std::string_view& InPlaceTextArgument(Call& call) {
 }
 
 std::int32_t NumberArgument(Call& call) {
-    std::string storage;
-    const auto n = values::RoundToInt32(values::TextToNumber(ReadIntoResult(call, storage)));
+    const auto n = values::RoundToInt32(NumberOfArgument(call));
     if (!n) throw Failure{};
     return *n;
 }
 
 std::int16_t Number16Argument(Call& call) {
-    std::string storage;
-    const auto n = values::RoundToInt16(values::TextToNumber(ReadIntoResult(call, storage)));
+    const auto n = values::RoundToInt16(NumberOfArgument(call));
     if (!n) throw Failure{};
     return *n;
 }

@@ -93,8 +93,14 @@ void WriteLine(Call& call, bool quoted) {
     PrepareArguments(call, {.dollars = true});
     const std::string line = OutgoingArgument(call);
     call.in.ResultText = "0";
-    if (!OpenFile(call).WriteLine((quoted ? Quoted(line) : line) + std::string(kLineEnd)))
-        throw Failure{};
+    platform::DataFile& file = OpenFile(call);
+    std::string whole;  // one text, handed to the system at once
+    whole.reserve(line.size() + 4);
+    if (quoted) whole += '"';
+    whole += line;
+    if (quoted) whole += '"';
+    whole += kLineEnd;
+    if (!file.WriteLine(whole)) throw Failure{};
     call.in.ResultText = "1";
 }
 
