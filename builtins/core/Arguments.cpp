@@ -334,9 +334,14 @@ std::string PlainArgument(Call& call) {
 }
 
 void SetDataResult(Call& call, std::string_view text) {
-    std::string data = text::ProtectData(text);
+    const std::string data = text::ProtectData(text);
     if (data.size() + 2 > state::kTextLimit) throw Failure{};
-    call.in.ResultText = Quoted(data);
+    std::string& result = call.in.ResultText;  // quoted, in the result's own storage
+    result.clear();
+    result.reserve(data.size() + 2);
+    result += '"';
+    result += data;
+    result += '"';
     call.Data = true;
 }
 

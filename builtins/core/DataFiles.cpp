@@ -59,6 +59,8 @@ platform::DataFile& OpenFile(Call& call) {
 // around it ("l=(READ,)" and more).
 std::size_t UsablePiece(std::string_view line) {
     constexpr std::size_t kRoom = state::kTextLimit - 1024;
+    constexpr std::size_t kMostBytes = 6;  // of any character (text::MostDataLiteralBytes)
+    if (line.size() <= kRoom / kMostBytes) return line.size();  // fits whatever it holds
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         bytes += text::MostDataLiteralBytes(line[i]);
@@ -91,7 +93,11 @@ void Read(Call& call) {
 // WRITE and *WRITE: "KEYWORD,text"; every "$" of the statement is a line break.
 void WriteLine(Call& call, bool quoted) {
     PrepareArguments(call, {.dollars = true});
-    const std::string line = OutgoingArgument(call);
+    // OutgoingArgument, read in place: a data text as the characters it stands for.
+    const std::string_view& text = InPlaceTextArgument(call);
+    std::string restored;
+    if (call.ArgumentData) restored = text::RestoreData(text);
+    const std::string_view line = call.ArgumentData ? std::string_view(restored) : text;
     call.in.ResultText = "0";
     platform::DataFile& file = OpenFile(call);
     std::string whole;  // one text, handed to the system at once

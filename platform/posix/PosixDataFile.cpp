@@ -27,6 +27,14 @@ int OpenFlags(DataFileMode mode) {
     return O_RDONLY;
 }
 
+// The first CR or LF at or after from, npos when none: one pass, where a search for either of
+// two characters would look for each at every position.
+std::size_t LineEnd(const std::string& s, std::size_t from) {
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == '\n' || s[i] == '\r') return i;
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<DataFile> PosixDataFile::Open(const std::string& nativePath, DataFileMode mode) {
@@ -65,7 +73,7 @@ std::optional<std::string> PosixDataFile::ReadLine() {
     std::size_t scanned = 0;  // how much after start_ holds no line end
     bool more = true;         // whether the file may hold more than the buffer
     for (;;) {
-        const std::size_t end = buffer_.find_first_of("\r\n", start_ + scanned);
+        const std::size_t end = LineEnd(buffer_, start_ + scanned);
         // A CR last in the buffer may be the first half of a CR LF: look further first.
         const bool undecided =
             end != std::string::npos && buffer_[end] == '\r' && end + 1 == buffer_.size() && more;
