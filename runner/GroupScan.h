@@ -38,6 +38,12 @@ public:
         Stuck,     // nothing changed, or the result brings its own group back
         TooLong    // the text would grow beyond `limit`; it is left as it was
     };
+    // Whether the scan had to go over the whole text by the plain rules to find the group Next
+    // found. When not, the group begins at GroupBegin() in the text as it now stands, with a
+    // "(" before it and a ")" after it.
+    bool FoundByPlainRules() const { return plain_; }
+    std::size_t GroupBegin() const { return groupBegin_; }
+
     // Replaces every copy of the group Next found by `result`, as text::ReplaceAllInPlace
     // does on the whole text.
     Outcome Replace(std::string_view result, std::size_t limit);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "runner/KeptStages.h"
 #include "runner/Runner.h"
 #include "text/Primitives.h"
 
@@ -48,24 +49,6 @@ void ReadFlatStatementInto(state::FlatStatement& flat, std::string_view text) {
     flat.Scan = {};
 }
 
-std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text) {
-    const std::size_t open = text.find('(');
-    // Within the scan's reach (text::ScanToken looks 1000 characters ahead for it); no "(" at
-    // all (npos) is beyond it too.
-    if (open > 1000 || FirstNonBlank(text) == ':') return std::nullopt;
-    const std::size_t close = text.find(')', open);
-    if (close == std::string_view::npos || text.find('(', open + 1) != std::string_view::npos)
-        return std::nullopt;
-    const std::string_view group = text.substr(open + 1, close - open - 1);
-    if (text::TrimBlanks(group).empty()) return std::nullopt;
-    state::GroupedStatement grouped;
-    grouped.Before.assign(text.substr(0, open));
-    grouped.After.assign(text.substr(close + 1));
-    grouped.Group = ReadFlatStatement(group);
-    grouped.ScanPos = static_cast<int>(close) + 1;
-    return grouped;
-}
-
 state::LineFacts ReadLineFacts(std::string_view line) {
     state::LineFacts facts;
     if (FirstWord(line) == ".") {
@@ -87,13 +70,8 @@ state::LineFacts ReadLineFacts(std::string_view line) {
         }
         default:
             facts.Kind = state::LineKind::Statement;
-            facts.Flat = IsFlatStatement(line);
-            if (facts.Flat) {
-                facts.Statement = ReadFlatStatement(line);
-            } else if (auto grouped = ReadGroupedStatement(line)) {
-                facts.Grouped = true;
-                facts.Group = std::move(*grouped);
-            }
+            facts.Statement = ReadKeptStatement(line);
+            facts.Grouped = facts.Statement.First.Grouped;
     }
     return facts;
 }

@@ -23,9 +23,6 @@ state::FlatStatement ReadFlatStatement(std::string_view text);
 // The same into flat, whose storage is kept: for a statement read again and again.
 void ReadFlatStatementInto(state::FlatStatement& flat, std::string_view text);
 
-// A statement of one group as statement evaluation meets it, when text is one.
-std::optional<state::GroupedStatement> ReadGroupedStatement(std::string_view text);
-
 // The facts of stored line `at` (0-based) as it runs again, read and kept the first time: a
 // line that runs once (most of a long script) keeps none.
 state::LineFacts& StoredLineFacts(state::Interpreter& in, std::size_t at);

@@ -158,17 +158,9 @@ void RunStoredLine(Interpreter& in, std::size_t at, state::LineFacts& facts) {
             break;
     }
     if (!RunsStatements(StateOf(in, innermost))) return;
-    if (!in.Config.Caches) {
-        std::string line(in.ProgramLines[at]);
-        RunStatement(in, line);
-    } else if (facts.Flat) {
-        RunFlatStatement(in, facts.Statement, !in.CaughtUp);
-    } else if (facts.Grouped) {
-        RunGroupedStatement(in, facts.Group, in.ProgramLines[at]);
-    } else {
-        std::string line(in.ProgramLines[at]);
-        RunStatement(in, line);
-    }
+    // Nobody reads a replayed line's result.
+    RunStoredStatement(in, facts.Statement, at,
+                       in.CaughtUp ? values::ResultUse::Read : values::ResultUse::Unread);
 }
 
 // A line runs under this mark: the lines a module runs from a control line cannot take that

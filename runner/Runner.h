@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/Interpreter.h"
+#include "values/Expression.h"
 #include "values/Print.h"
 
 namespace runner {
@@ -57,32 +58,33 @@ struct ControlKeyword {
 // The six control statements, for tools that list the keywords.
 std::span<const ControlKeyword> ControlKeywords();
 
-// Evaluates a statement with its parenthesised groups, innermost first, and prints what is to
-// be printed. Returns the result text (unrendered), or the empty text when nothing was
-// evaluated or a group failed; text is left with its groups replaced.
+// The statement pipeline (runner/Statement.cpp): a statement's parenthesised groups innermost
+// first, each a statement of its own whose result takes the group's place, then the statement
+// they leave, offered to the built-ins and then to the expression evaluator, then the print
+// step (an error line or an echo prints the result).
+//
+// EvalNested runs statement text (a control line as RunControl does, a blank one not at all)
+// and returns the result text (unrendered), or the empty text when nothing was evaluated or a
+// group failed; text is left with its groups replaced.
 std::string EvalNested(Interpreter& in, std::string& text);
 
-// EvalNested for a statement line, whose result nobody reads.
+// EvalNested for a statement whose result nobody takes.
 void RunStatement(Interpreter& in, std::string& text);
 
-// EvalNested and RunStatement for a flat statement (runner/LineCache.h): no "(", not a
-// control line, so it is evaluated as it stands, by what is known of it.
+// EvalNested for a flat statement (runner/LineCache.h): no "(", not a control line, so it is
+// evaluated as it stands, by what is known of it.
 std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat);
-// replayed: a stored line run again, whose result nobody reads, so that an assignment may
-// leave ResultText empty (values::ResultUse::Unread).
-void RunFlatStatement(Interpreter& in, const state::FlatStatement& flat, bool replayed = false);
-// RunStatement for a statement of one group (runner/LineCache.h), by what is known of it;
-// text is the statement, for what the known form does not cover.
+
+// RunStatement for stored line `at` (0-based), a statement, by its kept stages
+// (runner/KeptStages.h); the line's text runs by the group loop as it stands when the caches
+// are off or the line is too long for its stages to be kept. use: whether anybody reads the
+// result (nobody reads a replayed line's, so that an assignment may leave ResultText empty).
+void RunStoredStatement(Interpreter& in, state::KeptStatement& statement, std::size_t at,
+                        values::ResultUse use);
+
 // A line or statement that ran out of memory ends with the error line "! Не хватает памяти!";
 // what it had built is gone with the stack, and the registers are left as after a failed
 // statement. Printing it may fail too: then nothing is printed, and the run goes on.
 void EndOutOfMemory(Interpreter& in) noexcept;
-
-void RunGroupedStatement(Interpreter& in, const state::GroupedStatement& grouped,
-                         std::string_view text);
-
-// Evaluates one flat statement into ResultText: a built-in when one claims it, else an
-// expression.
-void EvalStatement(Interpreter& in, std::string_view text);
 
 }  // namespace runner

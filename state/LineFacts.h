@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // What a stored program line is, read from its text once, when it is stored: a replay runs the
 // line by these facts instead of reading its text again. They are facts of the text alone
-// (nothing here depends on variables or blocks), and a stored line never changes, so they stay
+// (nothing here depends on variables or blocks; the stages a statement's groups leave are kept
+// by the texts of the results that left them), and a stored line never changes, so they stay
 // true for as long as the line is stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "state/BuiltinArguments.h"
 #include "state/ScanMemo.h"
@@ -63,28 +66,60 @@ struct ControlLine {
     FlatStatement FirstFlat, SecondFlat;
 };
 
-// A statement with one group and no other "(": "before(group)after", the group within the
-// scan's reach, not blank. Its first pass is known from the text; the statement that follows
-// depends on the group's result only, so the flat form of the last one is kept.
-struct GroupedStatement {
-    std::string Before, After;
-    FlatStatement Group;
-    int ScanPos = 0;  // where the scan for the group leaves the position register
-    mutable bool HasLast = false;
-    mutable std::string LastResult;
-    mutable FlatStatement LastStatement;  // Before + LastResult + After
-    mutable std::string Joined;           // storage for that text as it is put together
+// A statement at one stage of its evaluation, kept by its text: the statement the group loop
+// has left so far and what is known of it. A stage with a group runs the group as a statement
+// of its own; the text its result leaves depends on that result alone, so the stages the last
+// few results left are kept with it (runner/KeptStages.h).
+struct StatementStage;
+
+// One result of a stage's group, as it went into the text, and the stage it left.
+struct StageResult {
+    std::string Result;
+    std::unique_ptr<StatementStage> Next;
+    // The group loop ends with this pass (the result brings its group back, or changes nothing):
+    // Next is the text as it then stands, evaluated as one statement.
+    bool Stuck = false;
+    // New digits in the result may take this one's stages over: it holds no bracket, and the
+    // loop goes on after it.
+    bool Carries = false;
+    std::uint64_t Used = 0;  // when it was last met: the one met longest ago gives way first
+};
+
+struct StatementStage {
+    // With a group: Statement is the group, which "(" at Open and ")" at Close hold in Text.
+    // Without: Statement is the whole text, Lead the blanks trimmed from its front.
+    bool Grouped = false;
+    FlatStatement Statement;
+    std::string Text;
+    std::size_t Open = 0, Close = 0, Lead = 0;
+    // The group is the only copy of itself, found by the scan that goes on where the last group
+    // was: new digits elsewhere in the text move it and nothing else.
+    bool Movable = false;
+    // What the scan for the group leaves in the position register, when it writes it.
+    bool WritesScanPos = false;
+    int ScanPos = 0;
+    // Evaluated before: a stage a result left is evaluated by the text memo the first time, as
+    // the result may never come again, and by its own kept scan from then on.
+    bool Met = false;
+    std::vector<StageResult> Results;
+};
+
+// A stored statement's first stage and how many stages it keeps in all.
+struct KeptStatement {
+    // The line is too long for its stages to be kept: it runs by the group loop as it stands.
+    bool Loose = false;
+    StatementStage First;
+    std::size_t Stages = 1;
+    std::uint64_t Uses = 0;  // results met, for StageResult::Used
 };
 
 struct LineFacts {
     LineKind Kind = LineKind::Statement;
     ControlLine Control;  // control lines
     std::string Label;    // labels: the name
-    // Statements: with no "(" anywhere the line is evaluated as it stands.
-    bool Flat = false;
-    FlatStatement Statement;
+    // Statements: Grouped when the line has groups whose stages are kept.
     bool Grouped = false;
-    GroupedStatement Group;
+    KeptStatement Statement;
 };
 
 }  // namespace state

@@ -505,4 +505,43 @@ TEST(CacheSwitchPairs, EveryPairInALoopGivesWhatAFreshReadingGives) {
     }
 }
 
+// Statements of several groups, compiled in turn: each group's result leaves a statement that
+// is kept by that result's text, and new digits in a result carry the kept statements over.
+// Groups side by side and nested, copies of a group, results with brackets, data, long results,
+// echo groups, results that alternate between a few values and counters that change length.
+const Case kStageCases[] = {
+    {{"i=8", ":DO,i<13", "x=(i+1)*(i+2)", "=(i)+(i*2)+(i*3)", "=x", "y=((i+1)*2)", "=y",
+      "z=(((i)))", "=z", "i+", "."}},
+    {{"i=0", ":DO,i<5", "=(i)+(5)", "=(5)+(i)", "=(i)+(i)", "=((i)+1)*((i)+2)", "a[(i)][(i*2)]=i",
+      "=a[(i)][(i*2)]", "b[(i)+1]=(i)", "=b[(i)+1]", "=()+(i)", "i+", "."}},
+    {{"s=\"abcdef\"", "i=1", ":DO,i<7", "k=(MID,s,(i),1)", "=k", "n=(LEN,(MID,s,(i),(i)))", "=n",
+      "=MID,(s),(i),1", "w=(MID,\"abcabc\",(i),1)", "=w", "c=(MID,\"a1b22c333\",(i),2)", "=c", "i+",
+      "."}},
+    {{"i=0", ":DO,i<6", "v=(IF,(i&1),\"a\",\"b\")", "=v", "=(i&1)+(i&1)", "u=(IF,(i<3),(i),\"x\")",
+      "=u", "t=(IF,((i&1)#0),\"odd\",(i*2))", "=t", "i+", "."}},
+    {{"p=\"(1+2)\"", "q=\"(i)\"", "r=\"(r)\"", "i=0", ":DO,i<3", "=(p)+(i)", "x=(q)*2", "=x",
+      "=(r)", "=(p)(p)", "e=(=\"(\"+i)", "=e", "i+", "."}},
+    {{"i=0", ":DO,i<3", "x=(=i)+(=i*2)", "y=(=1/0)+(i)", "=y", "z=(i)+(=i+10)", "=(=(=i))",
+      "w=((=i)+(=1/0))", "=w", "i+", "."}},
+    {{"b=(STR,\"b\",1500)", "i=0", ":DO,i<3", "x=(b)+(i)", "=LEN,x", "y=(LEN,(b))+(i)", "=y",
+      "z=((b)+(i))", "=LEN,z", "i+", "."}},
+    {{"=SAVE,\"s.txt\"", "i=0", ":DO,i<4", "=WRITE,i*7", "=WRITE,\"x(\"+i+\")\"", "i+", ".",
+      "=CLOSE,", "=OPEN,\"s.txt\"", ":DO,1,8", "l=(READ,)", "=(l)+1", "m=(l)", "=m", ".",
+      "=CLOSE,"}},
+    {{"i=0", ":DO,i<3",
+      "=(1)+(2)+(3)+(4)+(5)+(6)+(7)+(8)+(9)+(10)+(11)+(12)+(13)+(14)+(15)+(16)+(17)+(i)",
+      "=((((((((((((((((((i+1)))))))))))))))))", "i+", "."}},
+    {{"i=0", "#top", "j=0", "#inner", "s=s+(i)*(j)", "j+", "t=(IF,(j<3),\"inner\",0)", ":GO,t",
+      "=s", "i+", "t=(IF,(i<3),\"top\",0)", ":GO,t"}},
+    {{"i=95", ":DO,i<105", "x=(i)", "=x", "y[(i)]=(i)0", "=y[(i)]", "f=(i).5+(i)", "=f",
+      "g=\"v\"+(i)", "=g", "i+", "."}},
+    {{"ab=7", "i=0", ":DO,i<6", "v=(IF,(i<2),ab,(i))", "=v", "w=(IF,(i<2),(i),ab)", "=w",
+      "=( (i)+1)*2", "y=(  (i*3) )", "=y", "=(IF,1, (i)+1,0)", "q=(i/4)", "=q", "r=(i-2)", "=r",
+      "i+", "."}},
+    {{"ab=7", "i=0", ":DO,i<7", "v=i", ":IF,i<3", "v=\"ab\"", ".", "w=(v)", "=w", "i+", "."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stages, CacheSwitch, testing::ValuesIn(kStageCases),
+                         testing_support::NamedBy(Describe));
+
 }  // namespace
