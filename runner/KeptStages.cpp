@@ -134,7 +134,11 @@ void CarryFlat(state::FlatStatement& f, std::size_t at, std::size_t oldLength,
                std::string_view digits) {
     const std::size_t comma = f.MaybeBuiltin ? f.Shaped.find(',', f.Echo ? 1 : 0) : 0;
     WriteDigits(f.Shaped, at, oldLength, digits);
-    if (comma >= at) f.Builtin.reset();
+    // The keyword's row stays; the argument list was cut from the old digits.
+    if (comma >= at)
+        f.Builtin.reset();
+    else if (f.Builtin)
+        f.Builtin->Arguments.reset();
     if (!values::CarryScanOver(f.Scan, f.Shaped, at, oldLength, digits.size())) f.Scan = {};
 }
 

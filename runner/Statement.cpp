@@ -54,10 +54,14 @@ void EvalFlat(Interpreter& in, const state::FlatStatement& flat, state::ScanSlot
     if (flat.Echo) in.EchoRequested = true;
     in.BuiltinHandled = false;
     if (flat.MaybeBuiltin) {
-        if (!flat.Builtin)
-            flat.Builtin = builtins::LookUpBuiltin(std::string_view(flat.Shaped).substr(flat.Echo));
         std::string statement = flat.Shaped;
-        builtins::RunBuiltinRow(in, statement, *flat.Builtin);
+        const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo);
+        if (!slot) {
+            builtins::RunBuiltin(in, statement, body);  // by the dispatcher's memo of texts
+        } else {
+            if (!flat.Builtin) flat.Builtin = builtins::LookUpBuiltin(body);
+            builtins::RunBuiltinRow(in, statement, *flat.Builtin);
+        }
         if (in.BuiltinHandled) return;
     }
     if (!slot) {
