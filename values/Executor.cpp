@@ -67,8 +67,8 @@ bool Appends(const Scan& s, const state::ScannedExpression& form) {
 bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
     Interpreter& in = s.in;
     // Every slot up to the last operator's is filled by a step (NumberFormOperators).
-    std::array<double, kNumberFormSlots> numbers;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<int, kNumberFormSlots> rows;        // NOLINT(cppcoreguidelines-pro-type-member-init)
+    NumberFormOperands operands;
+    std::array<int, kNumberFormSlots> rows;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     bool onNumbers = true;
     for (state::ScanStep& step : form.steps) {
         const auto slot = static_cast<std::size_t>(step.slot);
@@ -77,7 +77,7 @@ bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
                 in.AssignRow = s.RowOf(step);
                 continue;
             case Kind::Literal:
-                step.number.Recall(step.text, numbers[slot]);  // remembered when compiled
+                NumberFormLiteral(step, operands);
                 continue;
             case Kind::Variable:
                 rows[slot] = s.RowOf(step);
@@ -92,10 +92,10 @@ bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
                 continue;  // never in the number form (values/Compiler.cpp)
         }
         onNumbers = onNumbers && NumberFormOperand(in.VarTable.Row(rows[slot]),
-                                                   form.numberOperators, numbers[slot]);
+                                                   form.numberOperators, step.slot, operands);
     }
-    if (onNumbers && ComputeOnNumbers(form, numbers)) {
-        s.StoreNumber(numbers[0]);
+    if (onNumbers && ComputeOnNumbers(form, operands)) {
+        s.StoreNumber(operands.numbers[0], operands.ResultIsFloat());
         return true;
     }
     const bool appends = Appends(s, form);

@@ -18,6 +18,10 @@ bool IsNumberFormOperator(std::int16_t code) {
     return FormsOf(code).number != nullptr;
 }
 
+bool IsNumberType(std::string_view type) {
+    return IsIntegerType(type) || IsFloatType(type);
+}
+
 }  // namespace
 
 int NumberFormOperators(const state::ScannedExpression& e) {
@@ -38,8 +42,8 @@ int NumberFormOperators(const state::ScannedExpression& e) {
             return -1;
         double x;
         if (step.kind == Kind::Literal &&
-            (!IsIntegerType(step.type) || !step.number.Recall(step.text, x) ||
-             (count == 0 && !IsCanonicalInteger(step.text))))
+            (!IsNumberType(step.type) || !step.number.Recall(step.text, x) ||
+             (count == 0 && !(IsIntegerType(step.type) && IsCanonicalInteger(step.text)))))
             return -1;
         filled[static_cast<std::size_t>(step.slot)] = true;
     }
@@ -50,39 +54,62 @@ int NumberFormOperators(const state::ScannedExpression& e) {
 
 namespace {
 
-// Operator code applied to integers x (receiving the result) and y by its number form; false
-// when the reduction has to apply it.
-bool ApplyOnNumbers(std::int16_t code, double& x, double y) {
-    const FormResult r = FormsOf(code).number(x, y, true);
+// Without a library call (std::trunc is one on the baseline instruction set).
+bool IsWholeBelow1E15(double x) {
+    return std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<std::int64_t>(x));
+}
+
+// Operator code applied to slots j (receiving the result) and k as the reduction applies it:
+// the typing rule (a float makes both floats), the number form, and a number result rounded to
+// what its text reads back as. False when the reduction has to apply it.
+bool ApplyOnNumbers(std::int16_t code, NumberFormOperands& operands, int j, int k) {
+    const bool isFloat = operands.floats[static_cast<std::size_t>(j)] ||
+                         operands.floats[static_cast<std::size_t>(k)];
+    double& x = operands.numbers[static_cast<std::size_t>(j)];
+    const FormResult r =
+        FormsOf(code).number(x, operands.numbers[static_cast<std::size_t>(k)], !isFloat);
     switch (r.kind) {
         case FormResult::Kind::Truth:
-            x = r.value;
+            operands.Set(j, r.value, false);  // a comparison makes both integers
             return true;
         case FormResult::Kind::Number:
-            if (r.value != std::trunc(r.value) || !(std::fabs(r.value) < 1e15)) return false;
-            x = r.value == 0 ? 0.0 : r.value;  // a zero reads back from its digits as +0
+            if (!std::isfinite(r.value)) return false;  // the reduction's error line
+            if (IsWholeBelow1E15(r.value)) {
+                operands.Set(j, r.value + 0.0, isFloat);  // reads back as itself, a zero as +0
+                return true;
+            }
+            operands.Set(j, NumberTextReadsBack(r.value), isFloat);
+            operands.fractions = operands.fractions || !isFloat;
             return true;
         default:
             return false;
     }
 }
 
-}  // namespace
-
-bool ComputeOnNumbers(const state::ScannedExpression& scanned,
-                      std::array<double, kNumberFormSlots>& numbers) {
-    const auto& ops = scanned.operators;
-    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
-        return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code,
-                              numbers[static_cast<std::size_t>(j)],
-                              numbers[static_cast<std::size_t>(k)]);
-    });
+// The result shaped to its type as the reduction shapes it (values/Types.h CoerceInPlace): an
+// integer loses its fraction towards minus infinity; a float keeps its number (its text gains
+// ".0" when written). An integer of 1E15 or more is written with an exponent, shaped by the
+// reduction.
+bool ShapeResult(NumberFormOperands& operands) {
+    const double x = operands.numbers[0];
+    if (operands.floats[0] || IsWholeBelow1E15(x)) return true;  // a zero is +0: read back
+    const double whole = std::floor(x);
+    if (!(std::fabs(whole) < 1e15)) return false;
+    operands.numbers[0] = whole == 0 ? 0.0 : whole;
+    return true;
 }
 
-bool NumberFormOperand(const state::VarRow& cells, int operators, double& x) {
-    return IsIntegerType(cells.Type) && cells.Number.Recall(cells.Value, x) &&
-           (operators > 0 || IsCanonicalInteger(cells.Value));
+}  // namespace
+
+bool ComputeOnNumbers(const state::ScannedExpression& scanned, NumberFormOperands& operands) {
+    const auto& ops = scanned.operators;
+    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(),
+                         [&](int j, int k) {
+                             return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code, operands,
+                                                   j, k);
+                         }) &&
+           (!operands.fractions || ShapeResult(operands));
 }
 
 }  // namespace values

@@ -348,6 +348,16 @@ std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) 
     return size;
 }
 
+double NumberTextReadsBack(double x) {
+    if (!std::isfinite(x) || x == 0) return 0;
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) return x;
+    Rounded r;
+    Round(x, 15, r);
+    if (r.exact) return x;
+    char out[kNumberTextSize];
+    return TextToNumber(std::string_view(out, Lay(r, out)));
+}
+
 std::size_t WriteNumberText(double x, char* out, double* readsBack) {
     return WriteNumberText(x, 15, out, readsBack);
 }

@@ -31,6 +31,10 @@ inline constexpr std::size_t kNumberTextSize = 32;
 std::size_t WriteNumberText(double x, char* out, double* readsBack = nullptr);
 std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack = nullptr);
 
+// What TextToNumber reads NumberToText(x) back as, without writing the text when its digits
+// are all there (x itself then): x rounded to 15 significant digits, a zero as +0.
+double NumberTextReadsBack(double x);
+
 // Rounds to the nearest integer, halves to the even neighbour.
 double RoundHalfEven(double x);
 

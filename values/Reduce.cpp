@@ -21,14 +21,6 @@ namespace {
 
 using text::operator""_cp;
 
-// The digits of x, a whole number below 1E15, as NumberToText writes them (a zero as 0).
-std::string_view WholeDigits(double x, char (&digits)[24]) {
-    const auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
-    (void)ec;
-    return {digits, static_cast<std::size_t>(end - digits)};
-}
-
 // x written as NumberToText writes it, and remembered beside its text as the number the text
 // reads back as (x itself, unless its text has rounded it to 15 digits), so that the next
 // operator need not read the text.
@@ -217,9 +209,24 @@ state::VarRow* Scan::TargetRow() {
     return &row;
 }
 
-void Scan::StoreNumber(double x) {
-    char digits[24];
-    const std::string_view number = WholeDigits(x, digits);
+void Scan::StoreNumber(double x, bool isFloat) {
+    // The text the reduction would leave: NumberToText's, shaped to a float by ".0" when it
+    // has no point (its number x is what it reads back as).
+    char written[kNumberTextSize + 2];
+    std::size_t size;
+    if (isFloat) {
+        size = WriteNumberText(x, written);
+        if (std::string_view(written, size).find('.') == std::string_view::npos) {
+            written[size++] = '.';
+            written[size++] = '0';
+        }
+    } else {  // every digit, as NumberToText writes a whole number below 1E15
+        const auto [end, ec] =
+            std::to_chars(written, written + sizeof written, static_cast<std::int64_t>(x));
+        (void)ec;
+        size = static_cast<std::size_t>(end - written);
+    }
+    const std::string_view number(written, size);
     state::VarRow* row = TargetRow();
     if (!row) {
         in.ResultText.assign(number);
@@ -228,10 +235,13 @@ void Scan::StoreNumber(double x) {
     row->Value.assign(number);
     row->Data = false;
     if (resultUnread)
-        in.ResultText.clear();  // digits never read as an error line
+        in.ResultText.clear();  // a number never reads as an error line
     else
         in.ResultText.assign(number);
-    SetTypeCode(row->Type, kInteger);
+    if (isFloat)
+        SetTypeCode(row->Type, kFloat);
+    else
+        SetTypeCode(row->Type, kInteger);
     row->Number.Remember(number, x);
 }
 

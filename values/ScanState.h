@@ -87,8 +87,9 @@ struct Scan {
     void Reduce();
     // The end of the reduction: the result in operand 0 shaped to its type and assigned.
     void StoreResult();
-    // StoreResult of an integer result x, a whole number below 1E15, not in operand 0.
-    void StoreNumber(double x);
+    // StoreResult of a number result x, not in operand 0: an integer, a whole number below
+    // 1E15, or a float, a number that its text reads back as.
+    void StoreNumber(double x, bool isFloat = false);
     // The row an assignment writes to, or null (no target, or a protected one not forced).
     state::VarRow* TargetRow();
     void AppendInPlace();  // Reduce of "x=x+y" with AppendRow set
