@@ -99,17 +99,23 @@ bool ShapeResult(NumberFormOperands& operands) {
     return true;
 }
 
+// Operators 1..count applied in the reduction's order.
+bool ApplyInReduceOrder(const state::ScannedExpression& scanned, NumberFormOperands& operands) {
+    const auto& ops = scanned.operators;
+    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
+        return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code, operands, j, k);
+    });
+}
+
 }  // namespace
 
 bool ComputeOnNumbers(const state::ScannedExpression& scanned, NumberFormOperands& operands) {
-    const auto& ops = scanned.operators;
-    std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    return InReduceOrder(ops.data(), scanned.numberOperators, links.data(),
-                         [&](int j, int k) {
-                             return ApplyOnNumbers(ops[static_cast<std::size_t>(k)].Code, operands,
-                                                   j, k);
-                         }) &&
-           (!operands.fractions || ShapeResult(operands));
+    // One operator, the commonest case, without the chain of the order.
+    const bool applied = scanned.numberOperators == 1
+                             ? ApplyOnNumbers(scanned.operators[1].Code, operands, 0, 1)
+                             : ApplyInReduceOrder(scanned, operands);
+    return applied && (!operands.fractions || ShapeResult(operands));
 }
 
 }  // namespace values

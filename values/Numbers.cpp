@@ -241,10 +241,13 @@ void TakeWhole(std::int64_t n, int places, Rounded& r) {
 // decimal text is, so the test is exact. False when there are none.
 bool FewPlaces(double a, Rounded& r) {
     for (int places = 1; places < 23; ++places) {
-        const double n = std::nearbyint(a * kTens[places]);
-        if (n >= 1e15) return false;
-        if (n / kTens[places] == a) {
-            TakeWhole(static_cast<std::int64_t>(n), places, r);
+        // Rounded by a conversion, not a library call: a tie is never a text's digits.
+        const double y = a * kTens[places];
+        if (!(y < 1e15)) return false;
+        const auto n = static_cast<std::int64_t>(y + 0.5);
+        if (n >= 1'000'000'000'000'000) return false;
+        if (static_cast<double>(n) / kTens[places] == a) {
+            TakeWhole(n, places, r);
             r.exact = true;
             return true;
         }

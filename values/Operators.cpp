@@ -19,22 +19,22 @@ using Kind = FormResult::Kind;
 using state::Interpreter;
 
 constexpr FormResult Number(double value) {
-    return {Kind::Number, value, {}};
+    return {Kind::Number, value};
 }
 constexpr FormResult Truth(bool holds) {
-    return {Kind::Truth, holds ? 1.0 : 0.0, {}};
+    return {Kind::Truth, holds ? 1.0 : 0.0};
 }
 constexpr FormResult Text() {
     return {};
 }
 constexpr FormResult Pick() {
-    return {Kind::Pick, 0, {}};
+    return {Kind::Pick, 0};
 }
 constexpr FormResult Refused() {
-    return {Kind::Refused, 0, {}};
+    return {Kind::Refused, 0};
 }
-FormResult DivisionByZero() {
-    return {Kind::Error, 0, "! Деление на ноль!"_cp};
+constexpr FormResult DivisionByZero() {
+    return {Kind::Error, 0};
 }
 
 bool LooksNumeric(std::string_view x) {
@@ -136,6 +136,10 @@ constexpr bool InCodeOrder() {
 static_assert(InCodeOrder(), "one row per operator code, in order");
 
 }  // namespace
+
+std::string_view FormResult::ErrorLine() const {
+    return "! Деление на ноль!"_cp;
+}
 
 const OperatorForms& FormsOf(std::int16_t code) {
     return kRows[static_cast<std::size_t>(code - kAdd)].forms;

@@ -20,12 +20,14 @@ struct FormResult {
         Number,   // value, written as the left operand's text (not a number or infinite: an error)
         Truth,    // value is 1 or 0, and both operands become integers
         Pick,     // a random pick of the left or the right operand
-        Error,    // the evaluation ends with the error line
+        Error,    // the evaluation ends with the error line (a division by zero is the one)
         Refused,  // a text would outgrow the limit (already reported): the evaluation ends
     };
     Kind kind = Kind::Text;
     double value = 0;
-    std::string_view error;
+    // The line an Error ends the evaluation with. (No text field: a result this small is
+    // returned in registers, and the number form returns one per operator.)
+    std::string_view ErrorLine() const;
 };
 
 // The number form: x and y are the operands' numbers, integers tells that the typing rule made

@@ -21,6 +21,12 @@ namespace {
 
 using text::operator""_cp;
 
+// A short text into s: emptied and appended to, cheaper than a replacing assign.
+void AssignShort(std::string& s, std::string_view text) {
+    s.clear();
+    s.append(text);
+}
+
 // x written as NumberToText writes it, and remembered beside its text as the number the text
 // reads back as (x itself, unless its text has rounded it to 15 digits), so that the next
 // operator need not read the text.
@@ -28,8 +34,7 @@ void SetNumber(Operand& a, double x) {
     char text[kNumberTextSize];
     double readsBack;
     const std::size_t size = WriteNumberText(x, text, &readsBack);
-    a.Value.clear();  // emptied and appended to: cheaper than a replacing assign
-    a.Value.append(text, size);
+    AssignShort(a.Value, {text, size});
     a.Number.Remember(a.Value, readsBack);
 }
 
@@ -103,7 +108,7 @@ Outcome CarryOut(state::Interpreter& in, const FormResult& r, Operand& a, Operan
             if (!PickLeft(in)) a.Value = b.Value;
             return kDone;
         case FormResult::Kind::Error:
-            return {r.error};
+            return {r.ErrorLine()};
         case FormResult::Kind::Refused:
             break;
     }
@@ -229,15 +234,15 @@ void Scan::StoreNumber(double x, bool isFloat) {
     const std::string_view number(written, size);
     state::VarRow* row = TargetRow();
     if (!row) {
-        in.ResultText.assign(number);
+        AssignShort(in.ResultText, number);
         return;
     }
-    row->Value.assign(number);
+    AssignShort(row->Value, number);
     row->Data = false;
     if (resultUnread)
         in.ResultText.clear();  // a number never reads as an error line
     else
-        in.ResultText.assign(number);
+        AssignShort(in.ResultText, number);
     if (isFloat)
         SetTypeCode(row->Type, kFloat);
     else
