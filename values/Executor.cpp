@@ -86,7 +86,8 @@ bool ExecuteNumberForm(Scan& s, state::ScannedExpression& form) {
                 rows[slot] = in.AssignRow;
                 break;
             case Kind::PostfixOne:
-                numbers[slot] = 1;  // the operand before is an integer, or onNumbers fails
+                // Without a type of its own: the operand before decides (a text fails).
+                operands.Set(step.slot, 1, false);
                 continue;
             default:
                 continue;  // never in the number form (values/Compiler.cpp)
