@@ -83,7 +83,10 @@ void RegisterLabel(Interpreter& in, const std::string& name) {
 
 bool IsIgnoredLine(std::string_view line) {
     // Without its tabs and outer blanks the line is empty or begins with "! ". Read in place:
-    // the runner asks this of the current line on every replayed pass.
+    // the runner asks this of the current line on every replayed pass, and mostly the first
+    // character tells.
+    if (line.empty()) return true;
+    if (line[0] != ' ' && line[0] != '\t' && line[0] != '!') return false;
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size()) return true;
@@ -126,6 +129,16 @@ void ReleaseUnreachableLines(Interpreter& in) {
     if (in.LineCount - in.LinesReleasedAt < kReleaseEvery) return;
     in.LinesReleasedAt = in.LineCount;
     in.ProgramLines.LetGoBefore(FirstReachableLine(in), in.RunningLines);
+    in.FactsHints.fill({});
+}
+
+// StoredLineFacts, through the hints of the lines run lately.
+state::LineFacts& FactsToReplay(Interpreter& in, std::size_t at) {
+    Interpreter::FactsHint& hint = in.FactsHints[at % in.FactsHints.size()];
+    if (hint.Line == at) return *hint.Facts;
+    state::LineFacts& facts = StoredLineFacts(in, at);
+    hint = {at, &facts};
+    return facts;
 }
 
 // Stores CurrentLine as the next line; nothing is stored when memory runs out.
@@ -196,7 +209,7 @@ void RunLineIn(Interpreter& in) {
         return;
     }
     RunStoredLine(in, static_cast<std::size_t>(at),
-                  StoredLineFacts(in, static_cast<std::size_t>(at)));
+                  FactsToReplay(in, static_cast<std::size_t>(at)));
 }
 
 }  // namespace

@@ -137,6 +137,14 @@ struct Interpreter {
     std::string CurrentLine;
     std::array<LabelRecord, kLabelRecords> LabelTable;
     std::string PendingLabel;
+    // Where the facts of stored lines run lately are, by line index modulo their number: a
+    // pass of a loop finds its lines' facts here instead of in the program buffer. Emptied
+    // whenever the buffer lets go of lines (their facts' places are then used again).
+    struct FactsHint {
+        std::size_t Line = static_cast<std::size_t>(-1);
+        LineFacts* Facts = nullptr;
+    };
+    std::array<FactsHint, 64> FactsHints{};
 
     // Evaluator: pending list assignment and the assignment target row.
     std::array<std::string, kListSlots> ListNames;
