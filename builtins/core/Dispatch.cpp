@@ -76,12 +76,11 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
         return;
     }
     Call call{in, S};
-    // Held for the call: the views read in place may be of its texts.
-    std::shared_ptr<state::BuiltinArguments> kept;
+    // The look outlives the call (a stored line's facts, a kept statement, the caller's), and
+    // with it the texts that views read in place may be of.
     if (in.Config.Caches) {
         if (!look.Arguments) look.Arguments = std::make_shared<state::BuiltinArguments>();
-        kept = look.Arguments;
-        call.Kept = kept.get();
+        call.Kept = look.Arguments.get();
     }
     try {
         Dispatch().Rows[static_cast<std::size_t>(look.Row)](call);
