@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct BuiltinArguments {
     bool Ready = false;
     unsigned char Protection = 0;  // the protection steps the text was protected with
     std::string Text;              // the statement with its commas protected
-    std::vector<BuiltinArgument> List;
+    // Each where it was made: a text read in place may be of one while more are added.
+    std::vector<std::unique_ptr<BuiltinArgument>> List;
 };
 
 }  // namespace state

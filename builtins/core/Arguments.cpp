@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "builtins/core/Arguments.h"
 
+#include <memory>
 #include <utility>
 
 #include "builtins/core/ArgumentForm.h"
@@ -41,12 +42,12 @@ state::BuiltinArgument* KeptArgument(Call& call) {
     auto& list = kept.List;
     const int start = call.in.ScanPos;
     state::BuiltinArgument* found = nullptr;
-    if (call.NextKept < list.size() && list[call.NextKept].Start == start) {
-        found = &list[call.NextKept++];
+    if (call.NextKept < list.size() && list[call.NextKept]->Start == start) {
+        found = list[call.NextKept++].get();
     } else {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i].Start == start) {
-                found = &list[i];
+            if (list[i]->Start == start) {
+                found = list[i].get();
                 call.NextKept = i + 1;
                 break;
             }
@@ -54,7 +55,8 @@ state::BuiltinArgument* KeptArgument(Call& call) {
     }
     if (!found) {
         if (list.size() >= kMostKept) return nullptr;
-        state::BuiltinArgument& added = list.emplace_back();
+        state::BuiltinArgument& added =
+            *list.emplace_back(std::make_unique<state::BuiltinArgument>());
         added.Start = start;
         int cursor = start;
         added.Raw = text::ScanToken(kept.Text, cursor, ",", ",", cursor);
