@@ -116,9 +116,8 @@ bool TrailingUpdate(Scan& s, state::ScannedExpression& form, state::ScanStep& st
     const std::int16_t code = form.operators[static_cast<std::size_t>(step.slot)].Code;
     const std::string& type = s.Op(step.slot - 1).Type;
     const bool integer = type.empty() || IsIntegerType(type);
-    const std::optional<double> whole = s.UpdateInPlace(
-        step.slot, code,
-        step.text.empty() ? std::function<int()>() : [&s, &step] { return s.RowOf(step); });
+    const std::optional<double> whole =
+        s.UpdateInPlace(step.slot, code, step.text.empty() ? nullptr : &step);
     // "x+ " or "x- " of an integer, alone: its result is the new value, which the reduction
     // would write as the same digits.
     if (whole && integer && (code == kAdd || code == kSub) && step.slot == 1 &&

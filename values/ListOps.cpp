@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "text/CodePage.h"
 #include "values/Expression.h"
@@ -134,8 +133,7 @@ void Scan::ListWriteBack() {
     in.ListCount = 0;
 }
 
-std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code,
-                                          const std::function<int()>& targetRow) {
+std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code, state::ScanStep* target) {
     Op(k);  // both slots exist before a reference into the table is taken
     Operand& left = Op(k - 1);
     std::optional<double> whole;  // the new value is the digits of this number
@@ -200,8 +198,8 @@ std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code,
             left.Value = NumberToText(r);
         }
     }
-    if (!targetRow) return whole;
-    const int row = targetRow();
+    if (!target) return whole;
+    const int row = RowOf(*target);
     if (row == 0) return whole;
     auto& cells = in.VarTable.Row(row);
     cells.Value.assign(left.Value);

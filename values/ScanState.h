@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,11 +76,10 @@ struct Scan {
     void Wildcard(std::string_view prefix);
     void Fill(int k);
     void ListWriteBack();
-    // The trailing update of operand slot k - 1 by operator code (k is its slot); targetRow,
-    // when given, finds the row of the variable that receives the new value. Gives the new
+    // The trailing update of operand slot k - 1 by operator code (k is its slot); target, when
+    // given, is the operation naming the variable that receives the new value. Gives the new
     // value's number when the value is the digits of a whole number below 1E15.
-    std::optional<double> UpdateInPlace(int k, std::int16_t code,
-                                        const std::function<int()>& targetRow);
+    std::optional<double> UpdateInPlace(int k, std::int16_t code, state::ScanStep* target);
 
     // The reduction: applies the operators and leaves the result in ResultText.
     void Reduce();
