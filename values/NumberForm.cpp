@@ -99,8 +99,10 @@ bool ShapeResult(NumberFormOperands& operands) {
     return true;
 }
 
-// Operators 1..count applied in the reduction's order.
-bool ApplyInReduceOrder(const state::ScannedExpression& scanned, NumberFormOperands& operands) {
+// Operators 1..count applied in the reduction's order; kept out of line, so that the
+// one-operator case sets up no chain (nor the guard of its array).
+[[gnu::noinline]] bool ApplyInReduceOrder(const state::ScannedExpression& scanned,
+                                          NumberFormOperands& operands) {
     const auto& ops = scanned.operators;
     std::array<int, kNumberFormSlots> links;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     return InReduceOrder(ops.data(), scanned.numberOperators, links.data(), [&](int j, int k) {
