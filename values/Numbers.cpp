@@ -224,6 +224,12 @@ void TakeScientific(const char* from, const char* end, Rounded& r) {
     while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
 }
 
+// Whether x is a whole number below 1E15, without a library call (std::trunc is one on the
+// baseline instruction set).
+bool IsWholeBelow1E15(double x) {
+    return std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<std::int64_t>(x));
+}
+
 // Powers of ten that doubles hold exactly.
 constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -238,21 +244,23 @@ void TakeWhole(std::int64_t n, int places, Rounded& r) {
 
 // The fewest decimal places, up to 22, whose digits (at most 15 of them) read back as a: n,
 // with a = n / 10^places. The division of two exact doubles is rounded as the reading of the
-// decimal text is, so the test is exact. False when there are none.
-bool FewPlaces(double a, Rounded& r) {
+// decimal text is, so the test is exact. 0 when there are none.
+int FewPlaces(double a, std::int64_t& n) {
     for (int places = 1; places < 23; ++places) {
         // Rounded by a conversion, not a library call: a tie is never a text's digits.
         const double y = a * kTens[places];
-        if (!(y < 1e15)) return false;
-        const auto n = static_cast<std::int64_t>(y + 0.5);
-        if (n >= 1'000'000'000'000'000) return false;
-        if (static_cast<double>(n) / kTens[places] == a) {
-            TakeWhole(n, places, r);
-            r.exact = true;
-            return true;
-        }
+        if (!(y < 1e15)) return 0;
+        n = static_cast<std::int64_t>(y + 0.5);
+        if (n >= 1'000'000'000'000'000) return 0;
+        if (static_cast<double>(n) / kTens[places] == a) return places;
     }
-    return false;
+    return 0;
+}
+
+// Whether FewPlaces finds the digits of a, which are then all there: a >= 1E-7 and below 1E15
+// (every text of 15 digits at most has at most 22 places there, so none is missed).
+bool InFewPlacesRange(double a) {
+    return a >= 1e-7 && a < 1e15;
 }
 
 // x (finite, not zero) rounded to `digits` significant digits, correctly (as printf's "%.*e"
@@ -264,10 +272,14 @@ bool FewPlaces(double a, Rounded& r) {
 void Round(double x, int digits, Rounded& r) {
     char buf[48];
     const double a = std::fabs(x);
-    if (digits == 15 && a >= 1e-7 && a < 1e15) {
-        // Every text of 15 digits at most has at most 22 places here, so none was missed.
-        r.negative = x < 0;
-        if (FewPlaces(a, r)) return;
+    if (digits == 15 && InFewPlacesRange(a)) {
+        std::int64_t n;
+        if (const int places = FewPlaces(a, n)) {
+            r.negative = x < 0;
+            TakeWhole(n, places, r);
+            r.exact = true;
+            return;
+        }
     } else if (digits <= 15 && a >= DBL_MIN) {
         const auto [end, ec] =
             std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
@@ -337,7 +349,7 @@ std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) 
         return 1;
     }
     // Whole numbers that fit the significant digits are written as integers.
-    if (digits == 15 && x == std::trunc(x) && std::fabs(x) < 1e15) {
+    if (digits == 15 && IsWholeBelow1E15(x)) {
         const auto [end, ec] =
             std::to_chars(out, out + kNumberTextSize, static_cast<std::int64_t>(x));
         (void)ec;
@@ -353,7 +365,9 @@ std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) 
 
 double NumberTextReadsBack(double x) {
     if (!std::isfinite(x) || x == 0) return 0;
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) return x;
+    if (IsWholeBelow1E15(x)) return x;
+    std::int64_t n;
+    if (InFewPlacesRange(std::fabs(x)) && FewPlaces(std::fabs(x), n) != 0) return x;
     Rounded r;
     Round(x, 15, r);
     if (r.exact) return x;
