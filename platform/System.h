@@ -57,6 +57,15 @@ public:
 
 enum class DataFileMode { Reading, Appending, Writing };
 
+// What tells, without reading a file, that its content is what it was: the file (device and
+// inode), its size and the times of its last change and of its last status change, in
+// nanoseconds.
+struct FileStamp {
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t Modified = 0, Changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class System {
 public:
     virtual ~System() = default;
@@ -81,6 +90,11 @@ public:
     // reader fails).
     virtual std::unique_ptr<DataFile> OpenDataFile(std::string_view path, DataFileMode mode) = 0;
     virtual bool FileExists(std::string_view path) = 0;
+    // The stamp of a regular file last changed long enough ago that any later change gives it
+    // another stamp (a file system keeps times coarser than writes follow one another);
+    // nothing for a file changed just now, one that is no regular file, or when the system
+    // cannot tell.
+    virtual std::optional<FileStamp> SettledStamp(std::string_view) { return std::nullopt; }
     // The folder that holds the program's executable, without a trailing "/".
     virtual std::string ProgramDirectory() = 0;
     // The current working directory, without a trailing "/".

@@ -3,9 +3,11 @@
 // Blocks do not nest in the ordinary sense: each opens a record on the block stack and only
 // the innermost record decides whether statements run. Loops repeat by replay: the block end of
 // a running loop moves ProgramCounter back to the DO line, which decides again.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -124,16 +126,30 @@ std::string ModulePath(Interpreter& in, const std::string& name) {
 constexpr std::size_t kKeptModuleBytes = 64 * 1024;
 constexpr std::size_t kKeptModules = 8;
 
+// A kept module for path, when one is.
+std::shared_ptr<const state::KeptModule> KeptModuleAt(const Interpreter& in,
+                                                      const std::string& path) {
+    for (const auto& module : in.KeptModules)
+        if (module->Path == path && module->Encoding == in.Encoding) return module;
+    return nullptr;
+}
+
 // The module at path as its bytes read: the kept one when they are the bytes it was read from
 // (and the caches are on), else one decoded from them now, kept when it is small. Shared, so
 // that a module its lines run cannot take it away while they run.
-std::shared_ptr<const state::KeptModule> ModuleFrom(Interpreter& in, const std::string& path,
-                                                    std::string bytes) {
+std::shared_ptr<const state::KeptModule> ModuleFrom(
+    Interpreter& in, const std::string& path, std::string bytes,
+    const std::optional<platform::FileStamp>& stamp) {
     auto& kept = in.KeptModules;
     if (in.Config.Caches) {
-        for (const auto& module : kept)
-            if (module->Path == path && module->Encoding == in.Encoding && module->Bytes == bytes)
-                return module;
+        if (auto module = KeptModuleAt(in, path); module && module->Bytes == bytes) {
+            if (module->Stamp == stamp) return module;
+            auto restamped = std::make_shared<state::KeptModule>(*module);
+            restamped->Stamp = stamp && stamp->Size == bytes.size() ? stamp : std::nullopt;
+            std::replace(kept.begin(), kept.end(), module,
+                         std::shared_ptr<const state::KeptModule>(restamped));
+            return restamped;
+        }
     }
     auto fresh = std::make_shared<state::KeptModule>();
     fresh->Content = WithCrLf(DecodeSource(in.Encoding, bytes));
@@ -141,11 +157,28 @@ std::shared_ptr<const state::KeptModule> ModuleFrom(Interpreter& in, const std::
     if (!in.Config.Caches || bytes.size() > kKeptModuleBytes) return fresh;
     fresh->Path = path;
     fresh->Encoding = in.Encoding;
+    // A stamp that does not match what was read (a file that says nothing of its size) is no
+    // stamp.
+    if (stamp && stamp->Size == bytes.size()) fresh->Stamp = stamp;
     fresh->Bytes = std::move(bytes);
     std::erase_if(kept, [&](const auto& module) { return module->Path == path; });
     if (kept.size() >= kKeptModules) kept.erase(kept.begin());
     kept.push_back(fresh);
     return fresh;
+}
+
+// The module file at path, read again unless its stamp says it holds what was kept of it;
+// nothing when it cannot be read.
+std::shared_ptr<const state::KeptModule> ReadModule(Interpreter& in, const std::string& path) {
+    std::optional<platform::FileStamp> stamp;
+    if (in.Config.Caches) {
+        stamp = in.System.SettledStamp(path);
+        if (auto module = KeptModuleAt(in, path); module && stamp && module->Stamp == stamp)
+            return module;
+    }
+    auto bytes = in.System.ReadWholeFile(path);
+    if (!bytes) return nullptr;
+    return ModuleFrom(in, path, std::move(*bytes), stamp);
 }
 
 void Modul(Interpreter& in, const ControlLine& line, int) {
@@ -159,14 +192,12 @@ void Modul(Interpreter& in, const ControlLine& line, int) {
     // A name that came from outside as data names its file by the characters it stands for.
     const std::string path =
         ModulePath(in, data ? text::RestoreData(name) : text::RestoreLiterals(name));
-    auto bytes = in.System.ReadWholeFile(path);
-    if (!bytes) {
+    const std::shared_ptr<const state::KeptModule> module = ReadModule(in, path);
+    if (!module) {
         PrintError(in, std::string("! Не удалось прочитать модуль: "_cp) +
                            (data ? text::DataAsProtected(name) : name));
         return;
     }
-    const std::shared_ptr<const state::KeptModule> module = ModuleFrom(in, path, std::move(*bytes));
-    bytes.reset();
     const std::string& content = module->Content;
 
     // Given back however the module ends, running out of memory included.

@@ -80,13 +80,17 @@ struct LabelRecord {
 enum class SourceEncoding { Auto, Utf8, Cp1251 };
 
 // A module file as MODUL last read it: its bytes, and the text they decode to. The file is
-// read on every MODUL; when its bytes are the same, so is its text.
+// read on every MODUL unless its stamp says it is unchanged; when its bytes are the same, so
+// is its text.
 struct KeptModule {
     std::string Path;
     std::string Bytes;
     SourceEncoding Encoding = SourceEncoding::Auto;
     std::string File;     // the path as error reports name it (UTF-8)
     std::string Content;  // decoded, with CR LF line ends
+    // The file's stamp taken before its bytes were read, when the system gave one that
+    // matches them: while the file has that stamp it holds those bytes.
+    std::optional<platform::FileStamp> Stamp;
 };
 
 // How an interpreter runs, chosen by whoever makes it and fixed for its life.

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/posix/PosixDataFile.h"
 #include "platform/posix/PosixSystem.h"
@@ -135,6 +136,33 @@ bool PosixSystem::FileExists(std::string_view path) {
     if (!IsUsablePath(path)) return false;
     struct stat st {};
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// A change this long ago or longer shows in the times of any later change: no file system
+// keeps them coarser (FAT keeps two seconds).
+constexpr std::int64_t kSettledNanoseconds = std::int64_t{3} * 1000 * 1000 * 1000;
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000 * 1000 * 1000 + time.tv_nsec;
+}
+
+}  // namespace
+
+std::optional<FileStamp> PosixSystem::SettledStamp(std::string_view path) {
+    if (!IsUsablePath(path)) return std::nullopt;
+    struct stat st {};
+    timespec now{};
+    if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return std::nullopt;
+    const FileStamp stamp{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    const std::int64_t settled = Nanoseconds(now) - kSettledNanoseconds;
+    if (stamp.Modified >= settled || stamp.Changed >= settled) return std::nullopt;
+    return stamp;
 }
 
 std::string PosixSystem::ProgramDirectory() {

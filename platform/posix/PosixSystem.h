@@ -39,6 +39,7 @@ public:
     bool WriteWholeFile(std::string_view path, std::string_view content) override;
     std::unique_ptr<DataFile> OpenDataFile(std::string_view path, DataFileMode mode) override;
     bool FileExists(std::string_view path) override;
+    std::optional<FileStamp> SettledStamp(std::string_view path) override;
     std::string ProgramDirectory() override;
     std::string CurrentDirectory() override;
     std::vector<std::string> ModuleFolders() override;
