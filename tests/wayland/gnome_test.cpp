@@ -149,7 +149,8 @@ TEST_F(Gnome, WithoutTheExtensionActiveAndKeyGiveZeroAndSayHowToEnableIt) {
 TEST_F(Gnome, ADisabledExtensionAnswersNoMore) {
     ASSERT_TRUE(HeadlessGnome::ServiceAnswers(gnome));
     ASSERT_TRUE(gnome.SwitchExtension(false));
-    EXPECT_TRUE(WaitFor([] { return !HeadlessGnome::ServiceAnswers(gnome); }));
+    // The shell leaves the bus within moments, but a loaded machine can make it seconds.
+    EXPECT_TRUE(WaitFor([] { return !HeadlessGnome::ServiceAnswers(gnome); }, 30s));
     testing::internal::CaptureStderr();
     EXPECT_EQ(o.Eval("=KEY,\"abc\""), "0");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gnome-extensions enable"),
