@@ -46,32 +46,38 @@ std::size_t LeadingBlanks(std::string_view text) {
     return static_cast<std::size_t>(text::TrimBlanks(text).data() - text.data());
 }
 
-// The stage of text: a statement evaluated as it stands (no "(" left, or `asItStands`), or the
-// group the loop takes next; none when the text is too long to keep.
-std::unique_ptr<StatementStage> ReadStage(std::string_view text, bool asItStands) {
-    auto stage = std::make_unique<StatementStage>();
+// Stage becomes the stage of text: a statement evaluated as it stands (no "(" left, or
+// `asItStands`), or the group the loop takes next; false when the text is too long to keep.
+// The storage of what stage held is used again.
+bool ReadStageInto(StatementStage& stage, std::string_view text, bool asItStands) {
+    stage.Met = false;
+    stage.Results.clear();
     if (asItStands || text.find('(') == std::string_view::npos) {
-        if (text.size() > kKeptStatement) return nullptr;
-        stage->Statement = ReadFlatStatement(text);
-        stage->Lead = LeadingBlanks(text);
-        return stage;
+        if (text.size() > kKeptStatement) return false;
+        stage.Grouped = false;
+        stage.Text.clear();
+        ReadFlatStatementInto(stage.Statement, text);
+        stage.Lead = LeadingBlanks(text);
+        return true;
     }
-    if (text.size() > kKeptText) return nullptr;
+    if (text.size() > kKeptText) return false;
     GroupScan scan{std::string(text)};
     int scanPos = kUnwritten;
     const std::string_view group = scan.Next(scanPos);
-    stage->Grouped = true;
-    stage->Statement = ReadFlatStatement(group);
-    stage->WritesScanPos = scanPos != kUnwritten;
-    stage->ScanPos = scanPos;
-    stage->Text.assign(text);
+    stage.Grouped = true;
+    ReadFlatStatementInto(stage.Statement, group);
+    stage.WritesScanPos = scanPos != kUnwritten;
+    stage.ScanPos = scanPos;
+    stage.Text.assign(text);
+    stage.Movable = false;
     if (!scan.FoundByPlainRules()) {
-        stage->Open = scan.GroupBegin() - 1;
-        stage->Close = scan.GroupBegin() + group.size();
-        const std::string whole = stage->Text.substr(stage->Open, group.size() + 2);
-        stage->Movable = stage->Text.find(whole, stage->Close + 1) == std::string::npos;
+        stage.Open = scan.GroupBegin() - 1;
+        stage.Close = scan.GroupBegin() + group.size();
+        const std::string_view whole =
+            std::string_view(stage.Text).substr(stage.Open, group.size() + 2);
+        stage.Movable = stage.Text.find(whole, stage.Close + 1) == std::string::npos;
     }
-    return stage;
+    return true;
 }
 
 std::size_t CountStages(const StatementStage& stage) {
@@ -231,14 +237,14 @@ StageResult* CarryResult(state::KeptStatement& statement, StatementStage& stage,
 
 state::KeptStatement ReadKeptStatement(std::string_view text) {
     state::KeptStatement statement;
-    if (auto first = ReadStage(text, false))
-        statement.First = std::move(*first);
-    else if (text.find('(') != std::string_view::npos)
-        statement.Loose = true;
-    else
-        statement.First.Statement = ReadFlatStatement(text);  // flat: kept at any length
-    statement.First.Met =
-        true;  // a line runs again: its first stage keeps its scans from the start
+    if (!ReadStageInto(statement.First, text, false)) {
+        if (text.find('(') != std::string_view::npos)
+            statement.Loose = true;
+        else
+            ReadFlatStatementInto(statement.First.Statement, text);  // flat: kept at any length
+    }
+    // A line runs again: its first stage keeps its scans from the start.
+    statement.First.Met = true;
     return statement;
 }
 
@@ -252,29 +258,47 @@ FollowedStage FollowStage(state::KeptStatement& statement, StatementStage& stage
                 kept.Next.get(),
                 {}};
     }
-    if (stage.Movable && result.size() <= kKeptResult)
+    const bool plain = !HasBracket(result);
+    if (stage.Movable && plain && result.size() <= kKeptResult)
         if (StageResult* carried = CarryResult(statement, stage, result))
             return {GroupScan::Outcome::Replaced, carried->Next.get(), {}};
-    // Read now, by the group loop's own pass over the stage's text.
-    GroupScan scan{stage.Text};
-    int unused = 0;
-    scan.Next(unused);
     FollowedStage followed;
-    followed.Outcome = scan.Replace(result, platform::kTextLimit);
-    if (followed.Outcome == GroupScan::Outcome::TooLong) return followed;
-    followed.Text = scan.Take();
-    const bool stuck = followed.Outcome == GroupScan::Outcome::Stuck;
-    const bool full = results.size() == kKeptResults;
-    if (result.size() > kKeptResult || (!full && statement.Stages >= kKeptStages)) return followed;
-    auto next = ReadStage(followed.Text, stuck);
-    if (!next) return followed;
-    if (full) {
-        const std::size_t oldest = LeastRecentlyUsed(results);
-        if (results[oldest].Next) statement.Stages -= CountStages(*results[oldest].Next);
-        results.erase(results.begin() + static_cast<std::ptrdiff_t>(oldest));
+    if (stage.Movable && plain) {
+        // The one copy of the group, replaced as the group loop replaces it.
+        const std::size_t after = stage.Text.size() - stage.Close - 1;
+        if (stage.Open + result.size() + after > platform::kTextLimit) {
+            followed.Outcome = GroupScan::Outcome::TooLong;
+            return followed;
+        }
+        followed.Text.reserve(stage.Open + result.size() + after);
+        followed.Text.append(stage.Text, 0, stage.Open)
+            .append(result)
+            .append(stage.Text, stage.Close + 1, after);
+    } else {
+        // Read now, by the group loop's own pass over the stage's text.
+        GroupScan scan{stage.Text};
+        int unused = 0;
+        scan.Next(unused);
+        followed.Outcome = scan.Replace(result, platform::kTextLimit);
+        if (followed.Outcome == GroupScan::Outcome::TooLong) return followed;
+        followed.Text = scan.Take();
     }
-    results.push_back(
-        {std::string(result), std::move(next), stuck, !stuck && !HasBracket(result), 0});
+    const bool stuck = followed.Outcome == GroupScan::Outcome::Stuck;
+    if (result.size() > kKeptResult) return followed;
+    const std::size_t most = result.size() <= kShortResult ? kKeptShortResults : kKeptResults;
+    std::unique_ptr<StatementStage> next;
+    if (results.size() >= most) {
+        // The result met longest ago gives way, and its stage's storage is used again.
+        const std::size_t oldest = LeastRecentlyUsed(results);
+        next = std::move(results[oldest].Next);
+        if (next) statement.Stages -= CountStages(*next);
+        results.erase(results.begin() + static_cast<std::ptrdiff_t>(oldest));
+    } else if (statement.Stages >= kKeptStages) {
+        return followed;
+    }
+    if (!next) next = std::make_unique<StatementStage>();
+    if (!ReadStageInto(*next, followed.Text, stuck)) return followed;
+    results.push_back({std::string(result), std::move(next), stuck, !stuck && plain, 0});
     ++statement.Stages;
     followed.Next = Used(statement, results.back()).Next.get();
     return followed;

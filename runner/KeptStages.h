@@ -21,10 +21,14 @@ namespace runner {
 // group it finds), a stage without one up to kKeptStatement; a statement keeps kKeptStages
 // stages in all.
 inline constexpr std::size_t kKeptResults = 2;
+// Short results (a character, a flag, a word) may keep more: a pass over a text meets each of
+// its letters again and again.
+inline constexpr std::size_t kShortResult = 16;
+inline constexpr std::size_t kKeptShortResults = 12;
 inline constexpr std::size_t kKeptResult = 1024;
 inline constexpr std::size_t kKeptText = 960;
 inline constexpr std::size_t kKeptStatement = 4096;
-inline constexpr std::size_t kKeptStages = 16;
+inline constexpr std::size_t kKeptStages = 24;
 
 // The first stage of a statement line; Loose when the line is too long for stages to be kept.
 state::KeptStatement ReadKeptStatement(std::string_view text);

@@ -36,10 +36,9 @@ struct Need {
     std::string* Copy = nullptr;
 };
 
-// The print step: an error line or an echoed result is printed. A failed group ends its
-// statement with its echo still pending, so that the next statement prints its result.
-void PrintStep(Interpreter& in, bool ofGroup) {
-    const bool failed = text::IsErrorResult(in.ResultText);
+// The print step: an error line (`failed`) or an echoed result is printed. A failed group ends
+// its statement with its echo still pending, so that the next statement prints its result.
+void PrintStep(Interpreter& in, bool ofGroup, bool failed) {
     if (!failed && !in.EchoRequested) return;
     PrintResult(in);
     if (!failed || !ofGroup) in.EchoRequested = false;
@@ -98,7 +97,7 @@ enum class PassEnd {
 template <class Replace>
 PassEnd EndPass(Interpreter& in, int& passes, Replace replace) {
     if (text::IsErrorResult(in.ResultText)) {
-        PrintStep(in, true);
+        PrintStep(in, true, true);
         return PassEnd::Ended;
     }
     std::string literal;
@@ -108,7 +107,7 @@ PassEnd EndPass(Interpreter& in, int& passes, Replace replace) {
         return PassEnd::Ended;
     }
     const bool stuck = outcome == GroupScan::Outcome::Stuck || ++passes > kMaxGroupPasses;
-    PrintStep(in, true);
+    PrintStep(in, true, false);
     if (stuck) return PassEnd::Last;
     return in.Front.StopRequested() ? PassEnd::Ended : PassEnd::Going;
 }
@@ -122,7 +121,7 @@ void EvalLast(Interpreter& in, const state::FlatStatement& flat, state::ScanSlot
         *need.Copy = in.ResultData || !text::MayHoldDataLiteral(in.ResultText)
                          ? in.ResultText
                          : text::DataLiteralsAsProtected(in.ResultText);
-    PrintStep(in, false);
+    PrintStep(in, false, text::IsErrorResult(in.ResultText));
 }
 
 // The pipeline from `text` on, where no stage is kept: the group loop, then the statement it

@@ -539,6 +539,8 @@ const Case kStageCases[] = {
       "=( (i)+1)*2", "y=(  (i*3) )", "=y", "=(IF,1, (i)+1,0)", "q=(i/4)", "=q", "r=(i-2)", "=r",
       "i+", "."}},
     {{"ab=7", "i=0", ":DO,i<7", "v=i", ":IF,i<3", "v=\"ab\"", ".", "w=(v)", "=w", "i+", "."}},
+    {{"s=\"abcdefghijklmnopq\"", ":DO,1,3", "i=1", ":DO,i<18", "k=(MID,s,i,1)", "=k",
+      "n=(LEN,(MID,s,i,(i)))+(MID,\"3456789\",(i),1)", "=n", "i+", ".", "."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stages, CacheSwitch, testing::ValuesIn(kStageCases),
