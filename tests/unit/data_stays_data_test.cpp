@@ -60,6 +60,9 @@ struct FolderOrsel {
         std::string ProgramDirectory() override {
             return folder.empty() ? TestHost::ProgramDirectory() : folder;
         }
+        // A fixed draw: one below 0.0001 is written with an exponent ("5.1E-05"), and put in
+        // place of its group it would make the RND routes' comparisons read otherwise.
+        double Random() override { return 0.5; }
         bool SendKeys(std::string_view k, bool) override {
             keys.emplace_back(k);
             return true;
