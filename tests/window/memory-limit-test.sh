@@ -27,10 +27,12 @@ printf ':MODUL,"w"\n:MODUL,"w"\nk+\n' > w.osl
 (ulimit -v 2500000; exec env QT_QPA_PLATFORM=offscreen "$window" w.osl) >/dev/null 2>err.txt &
 pid=$!
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
-sleep 2; early=$(rss)
-sleep 3; late=$(rss)
+# Measured from the fifth second on: on a loaded machine the window may still be starting
+# before that.
+sleep 5; early=$(rss)
+sleep 4; late=$(rss)
 kill -0 "$pid" 2>/dev/null || { echo "module twice: the window ended:"; tail -3 err.txt; fail=1; }
-# Flat: no more than 8 MiB more after three seconds more of module runs.
+# Flat: no more than 8 MiB more after four seconds more of module runs.
 if [ -z "$early" ] || [ -z "$late" ] || [ $((late - early)) -gt 8192 ]; then
   echo "module twice: resident memory went from ${early:-?} KiB to ${late:-?} KiB"; fail=1
 fi
