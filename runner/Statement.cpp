@@ -44,6 +44,21 @@ void PrintStep(Interpreter& in, bool ofGroup, bool failed) {
     if (!failed || !ofGroup) in.EchoRequested = false;
 }
 
+// Runs a flat statement with a comma as the built-in it names, when it names one; kept out of
+// EvalFlat, whose expressions need none of its storage.
+[[gnu::noinline]] bool OfferToBuiltins(Interpreter& in, const state::FlatStatement& flat,
+                                       const state::ScanSlot* slot) {
+    std::string statement = flat.Shaped;
+    const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo);
+    if (!slot) {
+        builtins::RunBuiltin(in, statement, body);  // by the dispatcher's memo of texts
+    } else {
+        if (!flat.Builtin) flat.Builtin = builtins::LookUpBuiltin(body);
+        builtins::RunBuiltinRow(in, statement, *flat.Builtin);
+    }
+    return in.BuiltinHandled;
+}
+
 // A flat statement into ResultText: a built-in when one claims it, else an expression, by the
 // statement's kept scan (slot) or, without one, by the text memo.
 void EvalFlat(Interpreter& in, const state::FlatStatement& flat, state::ScanSlot* slot,
@@ -52,17 +67,7 @@ void EvalFlat(Interpreter& in, const state::FlatStatement& flat, state::ScanSlot
     in.ResultData = false;
     if (flat.Echo) in.EchoRequested = true;
     in.BuiltinHandled = false;
-    if (flat.MaybeBuiltin) {
-        std::string statement = flat.Shaped;
-        const std::string_view body = std::string_view(flat.Shaped).substr(flat.Echo);
-        if (!slot) {
-            builtins::RunBuiltin(in, statement, body);  // by the dispatcher's memo of texts
-        } else {
-            if (!flat.Builtin) flat.Builtin = builtins::LookUpBuiltin(body);
-            builtins::RunBuiltinRow(in, statement, *flat.Builtin);
-        }
-        if (in.BuiltinHandled) return;
-    }
+    if (flat.MaybeBuiltin && OfferToBuiltins(in, flat, slot)) return;
     if (!slot) {
         values::EvalExpression(in, flat.Shaped);
         return;
@@ -112,15 +117,18 @@ PassEnd EndPass(Interpreter& in, int& passes, Replace replace) {
     return in.Front.StopRequested() ? PassEnd::Ended : PassEnd::Going;
 }
 
+// The result as a caller receives it, taken before printing renders it. Raw statement text
+// (IF's then-text) leaves as a value with its data shown as before, never as data literals.
+[[gnu::noinline]] void CopyResult(const Interpreter& in, std::string& copy) {
+    copy = in.ResultData || !text::MayHoldDataLiteral(in.ResultText)
+               ? in.ResultText
+               : text::DataLiteralsAsProtected(in.ResultText);
+}
+
 // The statement as its groups left it: evaluated, its result copied out, the print step.
 void EvalLast(Interpreter& in, const state::FlatStatement& flat, state::ScanSlot* slot, Need need) {
     EvalFlat(in, flat, slot, need.Copy ? ResultUse::Read : need.Use);
-    // Taken before printing renders it. Raw statement text (IF's then-text) leaves as a value
-    // with its data shown as before, never as data literals.
-    if (need.Copy)
-        *need.Copy = in.ResultData || !text::MayHoldDataLiteral(in.ResultText)
-                         ? in.ResultText
-                         : text::DataLiteralsAsProtected(in.ResultText);
+    if (need.Copy) CopyResult(in, *need.Copy);
     PrintStep(in, false, text::IsErrorResult(in.ResultText));
 }
 
@@ -194,6 +202,12 @@ void RunText(Interpreter& in, std::string& text, Need need) {
     RunLoose(in, text, 0, need);
 }
 
+// Stored line `at` by the group loop, as it stands.
+[[gnu::noinline]] void RunLineAsItStands(Interpreter& in, std::size_t at, ResultUse use) {
+    std::string line(in.ProgramLines[at]);
+    RunText(in, line, {use, nullptr});
+}
+
 // Runs `run`; a statement that runs out of memory ends as EndOutOfMemory says, and what the
 // caller receives is empty.
 template <class Run>
@@ -241,12 +255,10 @@ std::string EvalFlatStatement(Interpreter& in, const state::FlatStatement& flat)
 void RunStoredStatement(Interpreter& in, state::KeptStatement& statement, std::size_t at,
                         ResultUse use) {
     try {
-        if (in.Config.Caches && !statement.Loose) {
+        if (in.Config.Caches && !statement.Loose)
             RunKept(in, statement, {use, nullptr});
-            return;
-        }
-        std::string line(in.ProgramLines[at]);
-        RunText(in, line, {use, nullptr});
+        else
+            RunLineAsItStands(in, at, use);
     } catch (const std::bad_alloc&) {
         // A stage may have been left half carried over: none is kept.
         statement.First.Results.clear();
