@@ -18,8 +18,7 @@ constexpr double kExactWhole = 1e15;
 
 }  // namespace
 
-BlockState StateOf(const Interpreter& in, const BlockRecord& block) {
-    if (in.Config.Caches) return block.Code;
+BlockState StateFromText(const BlockRecord& block) {
     for (std::size_t code = 0; code < state::kBlockStateTexts.size(); ++code)
         if (block.State == state::kBlockStateTexts[code]) return static_cast<BlockState>(code);
     return BlockState::Free;

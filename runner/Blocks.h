@@ -14,7 +14,11 @@ namespace runner {
 
 using state::BlockState;
 
-BlockState StateOf(const Interpreter& in, const BlockRecord& block);
+// The state as its text says (the caches off), else as its code says.
+BlockState StateFromText(const BlockRecord& block);
+inline BlockState StateOf(const Interpreter& in, const BlockRecord& block) {
+    return in.Config.Caches ? block.Code : StateFromText(block);
+}
 
 // True in the states in which the innermost block lets statements run.
 inline bool RunsStatements(BlockState state) {
