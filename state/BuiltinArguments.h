@@ -41,8 +41,19 @@ struct BuiltinArgument {
     std::uint64_t CheckedVersion = 0;
 };
 
+// A pure built-in's result with literal arguments, a fact of the text: kept once two runs gave
+// the same (never an error line, data, or a failure), and given again from then on.
+struct KeptCall {
+    enum class Literals : std::uint8_t { Unknown, All, Not } Arguments = Literals::Unknown;
+    bool Seen = false;  // one run gave Result
+    bool Kept = false;  // two runs gave it: it is given without running
+    std::string Result;
+    int ScanPos = 0;  // what the run left in the position register
+};
+
 struct BuiltinArguments {
     bool Ready = false;
+    KeptCall Call;
     unsigned char Protection = 0;  // the protection steps the text was protected with
     std::string Text;              // the statement with its commas protected
     // Each where it was made: a text read in place may be of one while more are added.

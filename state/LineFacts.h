@@ -30,6 +30,7 @@ enum class LineKind : std::uint8_t {
 // The argument readers keep the statement's argument list with it (copies of a look share it).
 struct BuiltinLook {
     int Row = -1;
+    bool Pure = false;  // the row's built-in is pure (builtins/core/Dispatch.h Builtin::Pure)
     bool WritesScanPos = false;
     int ScanPos = 0;
     mutable std::shared_ptr<BuiltinArguments> Arguments;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/CodePage.h"
+#include "text/Literals.h"
 #include "text/Primitives.h"
 
 namespace builtins {
@@ -20,6 +21,7 @@ constexpr std::array kFamilies = {
 // keywords are equal, so the order of the families does not matter.
 struct Table {
     std::vector<Handler> Rows;
+    std::vector<bool> Pure;
     std::unordered_map<std::string_view, int> Keywords;
 };
 
@@ -29,6 +31,7 @@ Table BuildTable() {
         for (const Builtin& b : family()) {
             const int row = static_cast<int>(table.Rows.size());
             table.Rows.push_back(b.Run);
+            table.Pure.push_back(b.Pure);
             table.Keywords.emplace(b.English, row);
             table.Keywords.emplace(b.Russian, row);
         }
@@ -49,6 +52,48 @@ bool ResultIsData(const Call& call) {
     return call.AnyData && result.size() >= 2 && result.front() == '"' && result.back() == '"';
 }
 
+// Whether every argument of built-in statement S is a plain literal: blank, a number written in
+// digits, or one quoted text. The entries of CASE and SWITCH ("label:result") count as two
+// arguments each. Anything else (a name, an operator, an unclosed quote) may read a variable.
+bool AllLiteral(std::string_view S) {
+    std::size_t at = S.find(',');
+    if (at == std::string_view::npos) return false;
+    while (at < S.size()) {
+        ++at;  // past the comma or colon
+        while (at < S.size() && S[at] == ' ') ++at;
+        if (at < S.size() && S[at] == '"') {
+            const std::size_t close = S.find('"', at + 1);
+            if (close == std::string_view::npos) return false;
+            at = close + 1;
+        } else {
+            if (at < S.size() && S[at] == '-') ++at;
+            while (at < S.size() && ((S[at] >= '0' && S[at] <= '9') || S[at] == '.')) ++at;
+        }
+        while (at < S.size() && S[at] == ' ') ++at;
+        if (at < S.size() && S[at] != ',' && S[at] != ':') return false;
+    }
+    return true;
+}
+
+// A pure call's result is kept when a second run gives what the first gave.
+constexpr std::size_t kKeptCallResult = 1024;
+
+void KeepCall(const state::Interpreter& in, state::KeptCall& kept) {
+    const bool keepable = !in.ResultData && in.ResultText.size() <= kKeptCallResult &&
+                          !text::IsErrorResult(in.ResultText);
+    if (!keepable) {
+        kept.Seen = false;
+        return;
+    }
+    if (kept.Seen && kept.Result == in.ResultText && kept.ScanPos == in.ScanPos) {
+        kept.Kept = true;
+        return;
+    }
+    kept.Seen = true;
+    kept.Result = in.ResultText;
+    kept.ScanPos = in.ScanPos;
+}
+
 }  // namespace
 
 std::span<const Family> Families() {
@@ -64,7 +109,10 @@ BuiltinLook LookUpBuiltin(std::string_view B) {
     const std::string keyword = text::UpperCase(text::ScanToken(B, start, " ", ",", look.ScanPos));
     if (keyword.empty()) return look;
     const auto it = Dispatch().Keywords.find(keyword);
-    if (it != Dispatch().Keywords.end()) look.Row = it->second;
+    if (it != Dispatch().Keywords.end()) {
+        look.Row = it->second;
+        look.Pure = Dispatch().Pure[static_cast<std::size_t>(look.Row)];
+    }
     return look;
 }
 
@@ -74,6 +122,22 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
     if (look.Row < 0) {
         in.BuiltinHandled = false;
         return;
+    }
+    state::KeptCall* kept = nullptr;
+    if (look.Pure && in.Config.Caches && !in.EchoRequested) {
+        if (!look.Arguments) look.Arguments = std::make_shared<state::BuiltinArguments>();
+        kept = &look.Arguments->Call;
+        if (kept->Arguments == state::KeptCall::Literals::Unknown)
+            kept->Arguments =
+                AllLiteral(S) ? state::KeptCall::Literals::All : state::KeptCall::Literals::Not;
+        if (kept->Arguments == state::KeptCall::Literals::Not) {
+            kept = nullptr;
+        } else if (kept->Kept) {
+            in.ResultText = kept->Result;
+            in.ResultData = false;
+            in.ScanPos = kept->ScanPos;
+            return;
+        }
     }
     Call call{in, S};
     // The look outlives the call (a stored line's facts, a kept statement, the caller's), and
@@ -85,10 +149,12 @@ void RunBuiltinRow(state::Interpreter& in, std::string& S, const BuiltinLook& lo
     try {
         Dispatch().Rows[static_cast<std::size_t>(look.Row)](call);
         in.ResultData = ResultIsData(call);
+        if (kept) KeepCall(in, *kept);
     } catch (const Failure&) {
         // Ends the built-in silently; ResultText keeps its last value, which may be the value of
         // a data argument.
         in.ResultData = call.Data || (call.ArgumentData && in.ResultText == call.LastDataValue);
+        if (kept) kept->Seen = false;
     }
     in.BuiltinHandled = true;
 }

@@ -44,12 +44,16 @@ struct Call {
 
 using Handler = void (*)(Call&);
 
-// One row of a family's table.
+// One row of a family's table. A pure built-in has no side effects and reads nothing but its
+// arguments (no variable, file, clock, dialog or random number): with literal arguments its
+// result is a fact of the statement's text.
 struct Builtin {
     std::string_view English;
     std::string_view Russian;  // code page 1251
     Handler Run;
+    bool Pure = false;
 };
+inline constexpr bool kPure = true;
 
 // Thrown by an argument reader or a body to end the built-in silently: ResultText keeps what
 // was last written to it (the body's preset, or the value of the argument evaluated last).

@@ -95,8 +95,8 @@ void Abs(Call& call) {
 
 constexpr std::array kRows = {
     Builtin{"RND", "ЛЮБОЕ"_cp, Rnd},
-    Builtin{"ROUND", "ОКР"_cp, Round},
-    Builtin{"ABS", "МОД"_cp, Abs},
+    Builtin{"ROUND", "ОКР"_cp, Round, kPure},
+    Builtin{"ABS", "МОД"_cp, Abs, kPure},
 };
 
 }  // namespace

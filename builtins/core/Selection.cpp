@@ -149,8 +149,10 @@ void End(Call& call) {
 }
 
 constexpr std::array kSelection = {
-    Builtin{"IF", "ЕСЛИ"_cp, If},        Builtin{"CASE", "СЛУЧАЙ"_cp, Case},
-    Builtin{"SWITCH", "УСЛ"_cp, Switch}, Builtin{"EXIT", "ВЫХОД"_cp, Exit},
+    Builtin{"IF", "ЕСЛИ"_cp, If, kPure},
+    Builtin{"CASE", "СЛУЧАЙ"_cp, Case, kPure},
+    Builtin{"SWITCH", "УСЛ"_cp, Switch, kPure},
+    Builtin{"EXIT", "ВЫХОД"_cp, Exit},
     Builtin{"END", "КОНЕЦ"_cp, End},
 };
 

@@ -52,9 +52,10 @@ void Sqr(Call& call) {
 }
 
 constexpr std::array kRows = {
-    Builtin{"ATN", "АТН"_cp, Atn}, Builtin{"COS", "КОС"_cp, Cos}, Builtin{"SIN", "СИН"_cp, Sin},
-    Builtin{"TAN", "ТАН"_cp, Tan}, Builtin{"EXP", "ЭКС"_cp, Exp}, Builtin{"LOG", "ЛОГ"_cp, Log},
-    Builtin{"SQR", "КОР"_cp, Sqr},
+    Builtin{"ATN", "АТН"_cp, Atn, kPure}, Builtin{"COS", "КОС"_cp, Cos, kPure},
+    Builtin{"SIN", "СИН"_cp, Sin, kPure}, Builtin{"TAN", "ТАН"_cp, Tan, kPure},
+    Builtin{"EXP", "ЭКС"_cp, Exp, kPure}, Builtin{"LOG", "ЛОГ"_cp, Log, kPure},
+    Builtin{"SQR", "КОР"_cp, Sqr, kPure},
 };
 
 }  // namespace

@@ -260,22 +260,14 @@ void Path(Call& call) {
 }
 
 constexpr std::array kRows = {
-    Builtin{"INSTR", "ПОИСК"_cp, Instr},
-    Builtin{"LCASE", "НРЕГ"_cp, LCase},
-    Builtin{"UCASE", "ВРЕГ"_cp, UCase},
-    Builtin{"STR", "СТР"_cp, Str},
-    Builtin{"LEN", "ДЛ"_cp, Len},
-    Builtin{"LEFT", "ЛЕВ"_cp, Left},
-    Builtin{"RIGHT", "ПРАВ"_cp, Right},
-    Builtin{"MID", "СЕР"_cp, Mid},
-    Builtin{"TRIM", "ПРОБ"_cp, Trim},
-    Builtin{"LTRIM", "ЛПРОБ"_cp, LTrim},
-    Builtin{"RTRIM", "ППРОБ"_cp, RTrim},
-    Builtin{"@ORS", "/ВЗ"_cp, Ors},
-    Builtin{"@STR", "/СТР"_cp, ReplaceText},
-    Builtin{"@KEY", "/КЛАВ"_cp, ReplaceCode},
-    Builtin{"ASC", "СИМ"_cp, Asc},
-    Builtin{"CHR", "КОД"_cp, Chr},
+    Builtin{"INSTR", "ПОИСК"_cp, Instr, kPure}, Builtin{"LCASE", "НРЕГ"_cp, LCase, kPure},
+    Builtin{"UCASE", "ВРЕГ"_cp, UCase, kPure},  Builtin{"STR", "СТР"_cp, Str, kPure},
+    Builtin{"LEN", "ДЛ"_cp, Len, kPure},        Builtin{"LEFT", "ЛЕВ"_cp, Left, kPure},
+    Builtin{"RIGHT", "ПРАВ"_cp, Right, kPure},  Builtin{"MID", "СЕР"_cp, Mid, kPure},
+    Builtin{"TRIM", "ПРОБ"_cp, Trim, kPure},    Builtin{"LTRIM", "ЛПРОБ"_cp, LTrim, kPure},
+    Builtin{"RTRIM", "ППРОБ"_cp, RTrim, kPure}, Builtin{"@ORS", "/ВЗ"_cp, Ors},
+    Builtin{"@STR", "/СТР"_cp, ReplaceText},    Builtin{"@KEY", "/КЛАВ"_cp, ReplaceCode},
+    Builtin{"ASC", "СИМ"_cp, Asc, kPure},       Builtin{"CHR", "КОД"_cp, Chr, kPure},
     Builtin{"PATH", "ПУТЬ"_cp, Path},
 };
 

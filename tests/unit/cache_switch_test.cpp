@@ -546,4 +546,81 @@ const Case kStageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stages, CacheSwitch, testing::ValuesIn(kStageCases),
                          testing_support::NamedBy(Describe));
 
+// A pure built-in whose arguments are all literals keeps its result with its statement after
+// two runs gave the same. Calls of every pure built-in in loops, after a group and as stored
+// lines; calls whose arguments are variables or expressions (never kept); results that are
+// error lines, refused texts, data or a failure; echoed calls and calls after a failed "="
+// group, whose echo is pending.
+const Case kPureCallCases[] = {
+    {{"i=0",
+      ":DO,i<5",
+      "a=(LEN,\"abcd\")",
+      "b=(MID,\"abcdef\",2,3)",
+      "c=(IF,1,\"top\",0)",
+      "d=(CASE,2,1:\"one\",2:\"two\")",
+      "e=(SWITCH,0:\"a\",1:\"b\")",
+      "f=(ABS,-3)",
+      "g=(UCASE,\"ab\")",
+      "h=(CHR,65)",
+      "k=(ASC,\"A\")",
+      "m=(STR,\"ab\",3)",
+      "n=(SQR,16)",
+      "o=(ROUND,2.5)",
+      "p=(INSTR,\"a,bc\",1,\"c\")",
+      "q=(TRIM,\"  x \")",
+      "r=(IF,0,\"t\",\"e\")",
+      "=a+b+c+d+e+f+g+h+k+m+n+o+p+q+r",
+      "LEN,\"abc\"",
+      "i+",
+      "."}},
+    {{"s=\"abc\"",
+      "i=0",
+      "k=0",
+      ":DO,i<8",
+      "a=(LEN,s)",
+      "b=(MID,s,i,1)",
+      "c=(IF,i,\"y\",\"n\")",
+      "d=(CASE,i,1:\"one\",2:\"two\")",
+      "e=(ABS,i-3)",
+      "f=(IF,1,i,0)",
+      "g=(LEFT,s+i,2)",
+      "=a+b+c+d+e+f+g",
+      ":IF,i>4",
+      "s=\"wxyz\"",
+      "k=1",
+      ".",
+      "h=(IF,k,\"y\",\"n\")",
+      "=h",
+      "i+",
+      "."}},
+    {{"i=0", "#top", "j=0", "#inner", "s=s+(i)*(j)", "j+", "t=(IF,(j<3),\"inner\",0)", ":GO,t",
+      "=s", "i+", "t=(IF,(i<3),\"top\",0)", ":GO,t", "=t"}},
+    {{"i=0", ":DO,i<4", "x=(IF,(i<2),! Ошибка в IF!,0)", "=x", "y=(IF,1,! 1,0)", "=y",
+      "z=(STR,\"ab\",99999)", "=LEN,z", "w=(IF,2147483648,\"a\",\"b\")", "=w", "v=(LOG,-1)", "=v",
+      "u=(CHR,300)", "=u", "i+", "."}},
+    {{"i=0", ":DO,i<4", "=IF,1,\"a\",0", "=LEN,\"abc\"", "y=(=1/0)", "a=(LEN,\"abc\")",
+      "b=(=LEN,\"ab\")", "=b", "i+", "."}},
+    {{"=SAVE,\"p.txt\"", "=WRITE,\"a,b\"", "=WRITE,\"a,b\"", "=WRITE,\"a,b\"", "=CLOSE,",
+      "=OPEN,\"p.txt\"", ":DO,1,3", "l=(READ,)", "m=(IF,1,(l),0)", "=m", "n=(LEN,(l))", "=n",
+      "o=(MID,(l),1,2)", "=o", ".", "=CLOSE,"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PureCalls, CacheSwitch, testing::ValuesIn(kPureCallCases),
+                         testing_support::NamedBy(Describe));
+
+// A built-in that is not pure runs every time, literal arguments or not: RND draws on every
+// pass, with the caches on as off.
+TEST(PureCalls, RandomNumbersAreDrawnOnEveryPass) {
+    std::vector<std::vector<std::string>> outputs;
+    for (const bool caches : {true, false}) {
+        Orsel orsel(state::Configuration{caches});
+        orsel.host.Draws = {0.125, 0.25, 0.5, 0.75, 0.875, 0.625, 0.375, 0.0625};
+        runner::RunScriptText(orsel.in, ":DO,1,6\nr=(RND,8)\n=r\n.\n", "case.osl", "case.osl");
+        outputs.push_back(orsel.host.Output);
+        EXPECT_EQ(orsel.host.Draws.size(), 1u) << caches;
+    }
+    EXPECT_EQ(outputs[0], (std::vector<std::string>{"7", "6", "4", "2", "1", "3", "5"}));
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 }  // namespace
