@@ -2,8 +2,6 @@
 #include "values/Executor.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -140,14 +138,8 @@ bool UpdateAlone(Scan& s, state::ScannedExpression& form) {
     if (!(cells.Type.empty() || IsIntegerType(cells.Type)) || !cells.Number.Recall(cells.Value, x))
         return false;
     const double r = form.operators[1].Code == kAdd ? x + 1 : x - 1;
-    if (r != std::trunc(r) || !(std::fabs(r) < 1e15)) return false;
-    char digits[24];
-    const auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(r));
-    (void)ec;
-    cells.Value.assign(digits, end);
-    const double whole = r == 0 ? 0.0 : r;  // a zero reads back from its digits as +0
-    cells.Number.Remember(cells.Value, whole);
+    if (!IsWholeBelow1E15(r)) return false;
+    const double whole = AssignWholeNumber(cells.Value, cells.Number, r);
     if (cells.Type.empty()) in.VarTable.NoteMaybeUntyped(name.row);
     s.StoreNumber(whole);
     return true;

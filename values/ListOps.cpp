@@ -2,7 +2,6 @@
 // The operations of list assignments ("a;b;=1;2;"), fills ("=0!"), wildcard names ("x!"), the
 // apostrophe forms ("x'", "x''", "'x"), type prefixes on variables ("%x") and trailing updates
 // ("x+ " ... "x^ "), as a compiled form executes them: they write the variable table directly.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -24,16 +23,10 @@ bool Protected(std::string_view name) {
 // x written into a variable as NumberToText writes it; a whole number below 1E15 is written
 // with every digit and its number kept beside it.
 void WriteNumber(state::VarRow& cells, double x) {
-    if (x != std::trunc(x) || !(std::fabs(x) < 1e15)) {
+    if (IsWholeBelow1E15(x))
+        AssignWholeNumber(cells.Value, cells.Number, x);
+    else
         cells.Value = NumberToText(x);
-        return;
-    }
-    char digits[24];
-    const auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(x));
-    (void)ec;
-    cells.Value.assign(digits, end);
-    cells.Number.Remember(cells.Value, x == 0 ? 0.0 : x);
 }
 
 }  // namespace
@@ -185,15 +178,8 @@ std::optional<double> Scan::UpdateInPlace(int k, std::int16_t code, state::ScanS
             return std::nullopt;
         }
         if (code >= kMul) Op(k).Value = "1";
-        if (r == std::trunc(r) && std::fabs(r) < 1e15) {
-            // Written in place as NumberToText writes it: every digit.
-            char digits[24];
-            const auto [end, ec] =
-                std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(r));
-            (void)ec;
-            left.Value.assign(digits, end);
-            whole = r == 0 ? 0.0 : r;
-            left.Number.Remember(left.Value, *whole);
+        if (IsWholeBelow1E15(r)) {
+            whole = AssignWholeNumber(left.Value, left.Number, r);  // in place, every digit
         } else {
             left.Value = NumberToText(r);
         }

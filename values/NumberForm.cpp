@@ -54,11 +54,6 @@ int NumberFormOperators(const state::ScannedExpression& e) {
 
 namespace {
 
-// Without a library call (std::trunc is one on the baseline instruction set).
-bool IsWholeBelow1E15(double x) {
-    return std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<std::int64_t>(x));
-}
-
 // Operator code applied to slots j (receiving the result) and k as the reduction applies it:
 // the typing rule (a float makes both floats), the number form, and a number result rounded to
 // what its text reads back as. False when the reduction has to apply it.

@@ -224,12 +224,6 @@ void TakeScientific(const char* from, const char* end, Rounded& r) {
     while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
 }
 
-// Whether x is a whole number below 1E15, without a library call (std::trunc is one on the
-// baseline instruction set).
-bool IsWholeBelow1E15(double x) {
-    return std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<std::int64_t>(x));
-}
-
 // Powers of ten that doubles hold exactly.
 constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -342,6 +336,12 @@ std::size_t Lay(const Rounded& r, char* const start) {
 
 }  // namespace
 
+std::size_t WriteWholeDigits(double x, char* out) {
+    const auto [end, ec] = std::to_chars(out, out + kNumberTextSize, static_cast<std::int64_t>(x));
+    (void)ec;
+    return static_cast<std::size_t>(end - out);
+}
+
 std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) {
     if (!std::isfinite(x) || x == 0) {
         out[0] = '0';
@@ -350,11 +350,8 @@ std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack) 
     }
     // Whole numbers that fit the significant digits are written as integers.
     if (digits == 15 && IsWholeBelow1E15(x)) {
-        const auto [end, ec] =
-            std::to_chars(out, out + kNumberTextSize, static_cast<std::int64_t>(x));
-        (void)ec;
         if (readsBack) *readsBack = x;
-        return static_cast<std::size_t>(end - out);
+        return WriteWholeDigits(x, out);
     }
     Rounded r;
     Round(x, std::clamp(digits, 1, 17), r);

@@ -31,6 +31,16 @@ inline constexpr std::size_t kNumberTextSize = 32;
 std::size_t WriteNumberText(double x, char* out, double* readsBack = nullptr);
 std::size_t WriteNumberText(double x, int digits, char* out, double* readsBack = nullptr);
 
+// Whether x is a whole number below 1E15, which NumberToText writes with every digit. Without
+// a library call (std::trunc is one on the baseline instruction set).
+inline bool IsWholeBelow1E15(double x) {
+    return x < 1e15 && x > -1e15 && x == static_cast<double>(static_cast<std::int64_t>(x));
+}
+
+// The digits of x, a whole number below 1E15, into out (kNumberTextSize characters), as
+// NumberToText writes them; returns their length.
+std::size_t WriteWholeDigits(double x, char* out);
+
 // What TextToNumber reads NumberToText(x) back as, without writing the text when its digits
 // are all there (x itself then): x rounded to 15 significant digits, a zero as +0.
 double NumberTextReadsBack(double x);

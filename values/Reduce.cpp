@@ -3,7 +3,6 @@
 // each choosing its text or number form by the typing rule; then the result is shaped to its
 // type and assigned.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -225,11 +224,8 @@ void Scan::StoreNumber(double x, bool isFloat) {
             written[size++] = '.';
             written[size++] = '0';
         }
-    } else {  // every digit, as NumberToText writes a whole number below 1E15
-        const auto [end, ec] =
-            std::to_chars(written, written + sizeof written, static_cast<std::int64_t>(x));
-        (void)ec;
-        size = static_cast<std::size_t>(end - written);
+    } else {
+        size = WriteWholeDigits(x, written);
     }
     const std::string_view number(written, size);
     state::VarRow* row = TargetRow();

@@ -13,11 +13,22 @@
 #include "state/Operand.h"
 #include "state/ScanMemo.h"
 #include "values/CharTable.h"
+#include "values/Numbers.h"
 #include "values/Types.h"
 
 namespace values {
 
 using state::Interpreter;
+
+// x, a whole number below 1E15, written into value with every digit and remembered beside it;
+// returns x as its digits read back (a zero as +0).
+inline double AssignWholeNumber(std::string& value, state::NumberMemo& number, double x) {
+    char digits[kNumberTextSize];
+    value.assign(digits, WriteWholeDigits(x, digits));
+    const double whole = x == 0 ? 0.0 : x;
+    number.Remember(value, whole);
+    return whole;
+}
 using state::Operand;
 using state::Operator;
 
